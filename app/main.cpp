@@ -1,0 +1,15 @@
+// Entry point: start-up, then the dialogue. Arguments and environment are
+// not used.
+#include "app/sequence-program.h"
+#include "errors/start-up.h"
+
+namespace {
+
+niz::SequenceProgram program{};
+
+} // namespace
+
+int main() {
+  niz::startUp();
+  niz::runSequenceProgram(program);
+}

@@ -1,0 +1,9 @@
+// The program's own end.
+#pragma once
+
+namespace niz {
+
+// Ends an open console line, writes the stop message and exits with status 0.
+[[noreturn]] void stopProgram();
+
+} // namespace niz

@@ -1,0 +1,10 @@
+// What runs before the program's first statement.
+#pragma once
+
+namespace niz {
+
+// Notes which standard handles are terminals, creates the console units and
+// registers the closing of all units as an exit step.
+void startUp();
+
+} // namespace niz

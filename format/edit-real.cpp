@@ -1,0 +1,114 @@
+// Real editing: the Fw.d field text.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "format/output-editing.h"
+
+namespace niz {
+namespace {
+
+// The field of a value too small to show: a point and d zeros, no sign.
+EditArea tooSmall(std::int32_t d) {
+  EditArea area{};
+  append(area, '.');
+  for (std::int32_t zero{0}; zero < d && !overflowed(area); ++zero) {
+    append(area, '0');
+  }
+  return area;
+}
+
+// Rounds the digits to `total` of them, ties away from zero. A carry out of
+// the first digit leaves the single digit 1 and raises decpt by one.
+void roundDigits(DecimalForm& form, std::int32_t total) {
+  if (total >= form.count) {
+    return;
+  }
+  const auto kept{static_cast<std::int16_t>(total)};
+  const bool roundUp{form.digits[static_cast<std::size_t>(kept)] >= '5'};
+  form.count = kept;
+  if (!roundUp) {
+    return;
+  }
+  for (std::int16_t index{static_cast<std::int16_t>(kept - 1)}; index >= 0; --index) {
+    char& digit{form.digits[static_cast<std::size_t>(index)]};
+    if (digit != '9') {
+      ++digit;
+      return;
+    }
+    digit = '0';
+  }
+  // subtle: this also covers total 0, where no digit was kept at all.
+  form.digits[0] = '1';
+  form.count = 1;
+  ++form.decpt;
+}
+
+// Takes the digits in order, giving 0 once the string is used up.
+struct DigitSource {
+  const DecimalForm& form; // the rounded digits
+  std::int16_t next;       // index of the next digit to give
+
+  char take() {
+    if (next >= form.count) {
+      return '0';
+    }
+    return form.digits[static_cast<std::size_t>(next++)];
+  }
+};
+
+void appendDigits(EditArea& area, DigitSource& source, std::int32_t count) {
+  for (std::int32_t index{0}; index < count && !overflowed(area); ++index) {
+    append(area, source.take());
+  }
+}
+
+void appendZeros(EditArea& area, std::int32_t count) {
+  for (std::int32_t index{0}; index < count && !overflowed(area); ++index) {
+    append(area, '0');
+  }
+}
+
+EditArea notFinite() {
+  EditArea area{};
+  area.length = editAreaSize + 1;
+  return area;
+}
+
+} // namespace
+
+EditArea editReal(double value, const EditItem& item) {
+  if (!std::isfinite(value)) {
+    return notFinite();
+  }
+  DecimalForm form{decimalForm(value)};
+  // Any d above the area's size overflows it anyway; the clamp keeps the
+  // digit arithmetic far from the limits of 32 bits.
+  const std::int32_t d{std::clamp<std::int32_t>(item.d, 0, editAreaSize)};
+  if (form.decpt < -d) {
+    return tooSmall(d);
+  }
+  roundDigits(form, d + form.decpt);
+  // After a carry the field has one integer digit and one total digit more.
+  const std::int32_t integerDigits{form.decpt};
+  const std::int32_t totalDigits{d + form.decpt};
+  EditArea area{};
+  if (form.negative) {
+    // subtle: kept even when the value rounded to zero.
+    append(area, '-');
+  }
+  DigitSource source{form, 0};
+  if (integerDigits > 0) {
+    appendDigits(area, source, integerDigits);
+  }
+  append(area, '.');
+  if (integerDigits < 0) {
+    appendZeros(area, -integerDigits);
+    appendDigits(area, source, totalDigits);
+  } else {
+    appendDigits(area, source, totalDigits - integerDigits);
+  }
+  return area;
+}
+
+} // namespace niz

@@ -1,0 +1,10 @@
+// The console units, created before the program runs.
+#pragma once
+
+namespace niz {
+
+// Resets the I/O state and creates the console: one unit serving both
+// directions when standard input and output are terminals, else two.
+void createConsoleUnits(bool inputIsTerminal, bool outputIsTerminal);
+
+} // namespace niz

@@ -1,0 +1,176 @@
+// Real conversion: scan the text into digits and a power of ten, then round with from_chars.
+#include "io/convert-real.h"
+
+#include <array>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <system_error>
+
+namespace niz {
+
+namespace {
+
+constexpr std::size_t longestRealText{100};
+constexpr int keptDigits{18};
+// Far beyond any double in either direction, yet small enough never to wrap.
+constexpr std::int64_t powerLimit{99999};
+
+// What the scan of a real text found.
+struct RealScan {
+  std::array<char, keptDigits> digits; // the first significant digits of the mantissa
+  int digitCount;                      // how many of `digits` are filled
+  std::int64_t pointShift;             // power of ten that puts the point back after the kept digits
+  std::int64_t exponent;               // the written exponent, signed and clamped
+  bool hasPoint;                       // the mantissa has a decimal point
+  bool negative;                       // the text begins with a minus sign
+  std::size_t stop;                    // index of the first character not taken
+  ErrorId error;                       // None, or RealIndefinite for two leading points
+};
+
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool isSign(char c) {
+  return c == '+' || c == '-';
+}
+
+bool isExponentLetter(char c) {
+  return c == 'E' || c == 'e' || c == 'D' || c == 'd';
+}
+
+// Keeps a significant digit while there is room; a digit that does not fit
+// still moves the point when it stands before it.
+void takeDigit(RealScan& scan, char c) {
+  const bool significant{scan.digitCount > 0 || c != '0'};
+  if (!significant || scan.digitCount < keptDigits) {
+    if (significant) {
+      scan.digits[static_cast<std::size_t>(scan.digitCount)] = c;
+      ++scan.digitCount;
+    }
+    if (scan.hasPoint) {
+      --scan.pointShift;
+    }
+    return;
+  }
+  if (!scan.hasPoint) {
+    ++scan.pointShift;
+  }
+}
+
+// Takes digits and at most one point from scan.stop on.
+void scanMantissa(std::string_view text, RealScan& scan) {
+  bool sawDigit{false};
+  for (; scan.stop < text.size(); ++scan.stop) {
+    const char c{text[scan.stop]};
+    if (c == '.' && !scan.hasPoint) {
+      scan.hasPoint = true;
+      continue;
+    }
+    if (c == '.' && !sawDigit) {
+      scan.error = ErrorId::RealIndefinite;
+      return;
+    }
+    if (!isDigit(c)) {
+      return;
+    }
+    sawDigit = true;
+    takeDigit(scan, c);
+  }
+}
+
+// Takes an exponent from scan.stop on; one without digits is not taken at
+// all, so that its letter or sign is left over.
+void scanExponent(std::string_view text, RealScan& scan) {
+  std::size_t at{scan.stop};
+  if (at < text.size() && isExponentLetter(text[at])) {
+    ++at;
+  }
+  bool negative{false};
+  if (at < text.size() && isSign(text[at])) {
+    negative = text[at] == '-';
+    ++at;
+  }
+  if (at == scan.stop || at == text.size() || !isDigit(text[at])) {
+    return;
+  }
+  std::int64_t exponent{0};
+  for (; at < text.size() && isDigit(text[at]); ++at) {
+    // subtle: clamp, so that a long run of exponent digits cannot wrap.
+    if (exponent < powerLimit) {
+      exponent = exponent * 10 + (text[at] - '0');
+    }
+  }
+  scan.exponent = negative ? -exponent : exponent;
+  scan.stop = at;
+}
+
+RealScan scanReal(std::string_view text) {
+  RealScan scan{{}, 0, 0, 0, false, false, 0, ErrorId::None};
+  if (!text.empty() && isSign(text[0])) {
+    scan.negative = text[0] == '-';
+    scan.stop = 1;
+  }
+  scanMantissa(text, scan);
+  if (scan.error != ErrorId::None) {
+    return scan;
+  }
+  scanExponent(text, scan);
+  return scan;
+}
+
+std::int64_t clampPower(std::int64_t power) {
+  if (power > powerLimit) {
+    return powerLimit;
+  }
+  if (power < -powerLimit) {
+    return -powerLimit;
+  }
+  return power;
+}
+
+// Rounds digits x 10^power to the nearest double.
+RealConversion roundToDouble(const RealScan& scan, std::int64_t power) {
+  std::array<char, 48> buffer{};
+  char* end{buffer.data()};
+  if (scan.negative) {
+    *end++ = '-';
+  }
+  for (int i{0}; i < scan.digitCount; ++i) {
+    *end++ = scan.digits[static_cast<std::size_t>(i)];
+  }
+  *end++ = 'e';
+  end = std::to_chars(end, buffer.data() + buffer.size(), power).ptr;
+
+  double value{0.0};
+  const auto [ptr, ec]{std::from_chars(buffer.data(), end, value)};
+  if (ec == std::errc{}) {
+    return RealConversion{value, ErrorId::None};
+  }
+  // Out of range either way; the place of the leading digit tells which.
+  if (scan.digitCount + power > 0) {
+    return RealConversion{0.0, ErrorId::RealOverflow};
+  }
+  return RealConversion{0.0, ErrorId::None};
+}
+
+} // namespace
+
+RealConversion convertReal(std::string_view text, int digitsAfterPoint) {
+  const RealScan scan{scanReal(text)};
+  if (scan.error != ErrorId::None) {
+    return RealConversion{0.0, scan.error};
+  }
+  if (text.size() > longestRealText || scan.stop != text.size()) {
+    return RealConversion{0.0, ErrorId::InvalidReal};
+  }
+  if (scan.digitCount == 0) {
+    return RealConversion{0.0, ErrorId::None};
+  }
+  const std::int64_t impliedPoint{scan.hasPoint ? 0 : digitsAfterPoint};
+  const std::int64_t power{clampPower(scan.pointShift + scan.exponent - impliedPoint)};
+  return roundToDouble(scan, power);
+}
+
+} // namespace niz

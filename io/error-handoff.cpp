@@ -1,0 +1,45 @@
+// Handing a failed statement over to the error report.
+#include "io/error-handoff.h"
+
+#include <string_view>
+
+#include "errors/error-report.h"
+#include "io/io-state.h"
+
+namespace niz {
+namespace {
+
+std::string_view statementName(StatementKind kind) {
+  switch (kind) {
+  case StatementKind::Open:
+    return ": OPEN(";
+  case StatementKind::Close:
+    return ": CLOSE(";
+  case StatementKind::Write:
+    return ": WRITE(";
+  case StatementKind::Read:
+    break;
+  }
+  return ": READ(";
+}
+
+} // namespace
+
+void raiseError(ErrorId id) {
+  IoStatement& statement{ioState().statement};
+  Unit* unit{statement.unit};
+  if (unit != nullptr && unit->kind == UnitKind::Device && !reportMade()) {
+    // The console drops what it holds so that nothing of it is written later.
+    unit->buffer.position = 0;
+    unit->bufferDirty = false;
+    unit->atEndOfFile = false;
+  }
+  std::string_view name{unit != nullptr ? unit->name : std::string_view{}};
+  if (statement.kind == StatementKind::Open) {
+    name = statement.openName;
+  }
+  statement.awaitingContinuation = false;
+  reportError(id, statementName(statement.kind), name);
+}
+
+} // namespace niz

@@ -1,0 +1,49 @@
+// The statement in progress: one process-wide object reused by every statement.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "format/format-list.h"
+#include "io/unit.h"
+
+namespace niz {
+
+enum class StatementKind : std::uint8_t { Read, Write, Open, Close };
+
+enum class ScanState : std::uint8_t {
+  Plain,         // an ordinary value
+  Parenthesised, // after an opening parenthesis
+  Quoted,        // inside apostrophes
+};
+
+// The state of one free-form read statement.
+struct FreeFormReader {
+  std::int32_t pendingRepeat;         // further items that take the current value again
+  bool repeatGiven;                   // the value being scanned has had a repeat count
+  std::array<char, 256> valueText;    // the value, without apostrophes or parentheses
+  std::int16_t valueLength;           // characters in valueText
+  bool valueTooLong;                  // characters beyond valueText were dropped
+  ScanState scanState;                // how the value began
+  char lastSeparator;                 // what ended the previous value
+  bool lineEnded;                     // the previous value ended at a line end
+};
+
+struct IoStatement {
+  StatementKind kind;                       // kept after the statement ends
+  Unit* unit;                               // the unit in use; nullptr before any
+  const FormatList* format;                 // nullptr: free-form
+  std::optional<std::int32_t> recordNumber; // the record number the statement gave
+  std::int16_t recordLength;                // characters placed or taken in this record
+  std::int16_t pendingBlanks;               // blanks owed (output) or to skip (input)
+  std::int16_t recordRemaining;             // bytes of the direct record not yet buffered
+  FormatState formatState;                  // the format walk
+  FreeFormReader reader;                    // a free-form read
+  std::int16_t room;                        // a free-form write: room left on the line
+  std::string_view openName;                // the name an open statement is opening
+  bool awaitingContinuation;                // a read waits for continueRead
+};
+
+} // namespace niz

@@ -1,0 +1,53 @@
+// Taking and putting characters through a unit's buffer.
+#include "io/records.h"
+
+#include <algorithm>
+
+namespace niz {
+
+char nextChar(Unit& unit) {
+  RecordBuffer& buffer{unit.buffer};
+  if (buffer.position > buffer.limit) {
+    return unit.steps->fill(unit);
+  }
+  return buffer.storage[buffer.position++];
+}
+
+void stepBack(Unit& unit) {
+  if (unit.buffer.position > 0) {
+    --unit.buffer.position;
+  }
+}
+
+void putChars(IoStatement& statement, std::string_view characters) {
+  statement.recordLength =
+      static_cast<std::int16_t>(statement.recordLength + statement.pendingBlanks +
+                                static_cast<std::int16_t>(characters.size()));
+  Unit& unit{*statement.unit};
+  RecordBuffer& buffer{unit.buffer};
+  while (statement.pendingBlanks > 0 || !characters.empty()) {
+    if (buffer.position > buffer.limit) {
+      unit.steps->store(unit);
+      if (buffer.position > buffer.limit) {
+        return; // nothing more of this record fits anywhere
+      }
+      continue;
+    }
+    const int room{buffer.limit - buffer.position + 1};
+    if (statement.pendingBlanks > 0) {
+      const int blanks{std::min<int>(room, statement.pendingBlanks)};
+      std::fill_n(buffer.storage + buffer.position, blanks, ' ');
+      buffer.position = static_cast<std::int16_t>(buffer.position + blanks);
+      statement.pendingBlanks = static_cast<std::int16_t>(statement.pendingBlanks - blanks);
+      unit.bufferDirty = true;
+      continue;
+    }
+    const auto count{std::min<std::size_t>(static_cast<std::size_t>(room), characters.size())};
+    std::copy_n(characters.data(), count, buffer.storage + buffer.position);
+    buffer.position = static_cast<std::int16_t>(buffer.position + static_cast<int>(count));
+    characters.remove_prefix(count);
+    unit.bufferDirty = true;
+  }
+}
+
+} // namespace niz

@@ -1,0 +1,82 @@
+// The one seam between the I/O layer and the operating system.
+//
+// Contract of every implementation (the POSIX one and the fakes of the tests):
+// - a read that delivers nothing is end of input; a refused read is `failed`;
+// - a write that stores fewer bytes than asked means the device is full;
+// - `createNew` never opens or changes anything that already exists;
+// - `exitProcess` does not return.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace niz::platform {
+
+using Handle = int;
+
+inline constexpr Handle standardInput{0};
+inline constexpr Handle standardOutput{1};
+inline constexpr Handle standardError{2};
+
+struct ReadOutcome {
+  std::size_t count; // bytes delivered; 0 is end of input
+  bool failed;       // the system refused the read
+};
+
+struct WriteOutcome {
+  std::size_t written; // bytes stored; fewer than asked means the device is full
+  bool refused;        // the system refused the write (access denied)
+};
+
+// Why a create was refused.
+enum class CreateRefusal : std::uint8_t {
+  None,          // created
+  Exists,        // the name exists already, as a file, directory or link
+  AccessDenied,  // no right to create there, or a read-only file system
+  NotFound,      // a directory on the way does not exist
+  BadMode,       // the system rejected the access or sharing mode
+  NoFreeHandle,  // too many files open
+};
+
+// Access asked of a newly created file.
+enum class AccessMode : std::uint8_t { ReadWrite, ReadOnly, WriteOnly };
+
+struct CreateOutcome {
+  Handle handle;         // valid only when refusal is None
+  CreateRefusal refusal; // None when the file was created
+};
+
+class Platform {
+public:
+  virtual ~Platform() = default;
+
+  // Standard input, one request of at most into.size() bytes. On a terminal
+  // one typed line arrives per request, presented with a CR LF line end.
+  virtual ReadOutcome readStandardInput(std::span<char> into) = 0;
+  // Standard output or standard error; retries partial transfers itself.
+  virtual WriteOutcome write(Handle handle, std::span<const char> bytes) = 0;
+  virtual bool isTerminal(Handle handle) = 0;
+
+  virtual CreateOutcome createNew(std::string_view name, AccessMode mode) = 0;
+  // Positioned transfers on a file made by createNew.
+  virtual ReadOutcome readAt(Handle handle, std::int64_t offset, std::span<char> into) = 0;
+  virtual WriteOutcome writeAt(Handle handle, std::int64_t offset,
+                               std::span<const char> bytes) = 0;
+  virtual void close(Handle handle) = 0;
+
+  // Memory for units, their buffers and the program's data; nullptr when
+  // none can be had.
+  virtual void* allocate(std::size_t bytes) = 0;
+  virtual void release(void* block) = 0;
+
+  [[noreturn]] virtual void exitProcess(int status) = 0;
+};
+
+// The platform in use: the operating system unless a test installed another.
+Platform& os();
+// Installs `replacement` (nullptr puts the operating system back).
+void usePlatform(Platform* replacement);
+
+} // namespace niz::platform

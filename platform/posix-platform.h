@@ -1,0 +1,30 @@
+// The operating system's side of the platform seam, through POSIX calls.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace niz::platform {
+
+class PosixPlatform final : public Platform {
+public:
+  PosixPlatform();
+  ReadOutcome readStandardInput(std::span<char> into) override;
+  WriteOutcome write(Handle handle, std::span<const char> bytes) override;
+  bool isTerminal(Handle handle) override;
+  CreateOutcome createNew(std::string_view name, AccessMode mode) override;
+  ReadOutcome readAt(Handle handle, std::int64_t offset, std::span<char> into) override;
+  WriteOutcome writeAt(Handle handle, std::int64_t offset, std::span<const char> bytes) override;
+  void close(Handle handle) override;
+  void* allocate(std::size_t bytes) override;
+  void release(void* block) override;
+  [[noreturn]] void exitProcess(int status) override;
+};
+
+// A terminal hands over a typed line ending in a bare line feed; the layer
+// counts a line end as carriage return and line feed. Rewrites the `count`
+// bytes at the start of `line` (whose size is the request's capacity) in
+// place and returns the count presented. A line whose CR LF form does not
+// fit loses its line feed, so the layer sees an overflowing line.
+std::size_t presentTerminalLine(std::span<char> line, std::size_t count);
+
+} // namespace niz::platform

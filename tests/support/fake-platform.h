@@ -1,0 +1,85 @@
+// A scripted stand-in for the operating system: standard input from a list
+// of chunks, every byte written captured, files in memory, refusals on demand,
+// and the process exit turned into an exception a test can catch.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace niz::testing {
+
+// Thrown by FakePlatform::exitProcess.
+struct ProgramExit {
+  int status; // the exit status asked for
+};
+
+struct FakeFile {
+  std::string name;             // the name it was created with
+  std::string bytes;            // its contents
+  bool open;                    // a handle to it is open
+  platform::AccessMode mode;    // access it was created with
+};
+
+class FakePlatform final : public platform::Platform {
+public:
+  FakePlatform();
+  ~FakePlatform() override;
+
+  // --- script ---
+  bool inputTerminal{false};  // standard input is a terminal
+  bool outputTerminal{false}; // standard output is a terminal
+  // Each read of standard input takes at most the request's size from the
+  // front chunk; the rest of that chunk stays for the next read.
+  std::deque<std::string> input;
+  bool failInputRead{false};  // the next standard-input read fails
+
+  // Writes to standard output: refused outright, or stored only up to a
+  // number of further bytes (then short).
+  bool refuseOutput{false};
+  std::optional<std::size_t> outputRoom;
+  // The same for file writes.
+  bool refuseFileWrites{false};
+  std::optional<std::size_t> fileRoom;
+  bool failFileReads{false};
+  // Refusals for createNew, one per try, in order; None lets the try succeed.
+  std::deque<platform::CreateRefusal> createRefusals;
+  // Allocations above this many bytes fail.
+  std::optional<std::size_t> allocationLimit;
+
+  // --- what happened ---
+  std::string standardOutput;
+  std::string standardError;
+  std::map<platform::Handle, FakeFile> files;
+  int fileReads{0};  // readAt calls
+  int fileWrites{0}; // writeAt calls
+  std::int64_t lastReadOffset{-1};
+  std::size_t lastReadSize{0};
+  std::size_t liveAllocations{0};
+
+  // The file made under `name`, or nullptr.
+  const FakeFile* file(const std::string& name) const;
+
+  platform::ReadOutcome readStandardInput(std::span<char> into) override;
+  platform::WriteOutcome write(platform::Handle handle, std::span<const char> bytes) override;
+  bool isTerminal(platform::Handle handle) override;
+  platform::CreateOutcome createNew(std::string_view name, platform::AccessMode mode) override;
+  platform::ReadOutcome readAt(platform::Handle handle, std::int64_t offset,
+                               std::span<char> into) override;
+  platform::WriteOutcome writeAt(platform::Handle handle, std::int64_t offset,
+                                 std::span<const char> bytes) override;
+  void close(platform::Handle handle) override;
+  void* allocate(std::size_t bytes) override;
+  void release(void* block) override;
+  [[noreturn]] void exitProcess(int status) override;
+
+private:
+  platform::Handle nextHandle{5};
+};
+
+} // namespace niz::testing
