@@ -18,7 +18,7 @@ ScientificText scientificOf(double magnitude) {
   ScientificText result{};
   // Precision 15 after the point: 16 significant digits, correctly rounded.
   const auto [end, error]{std::to_chars(result.text.data(), result.text.data() + result.text.size(),
-                                         magnitude, std::chars_format::scientific, 15)};
+                                        magnitude, std::chars_format::scientific, 15)};
   (void)error;
   result.length = static_cast<std::size_t>(end - result.text.data());
   return result;

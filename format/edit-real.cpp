@@ -8,16 +8,6 @@
 namespace niz {
 namespace {
 
-// The field of a value too small to show: a point and d zeros, no sign.
-EditArea tooSmall(std::int32_t d) {
-  EditArea area{};
-  append(area, '.');
-  for (std::int32_t zero{0}; zero < d && !overflowed(area); ++zero) {
-    append(area, '0');
-  }
-  return area;
-}
-
 // Rounds the digits to `total` of them, ties away from zero. A carry out of
 // the first digit leaves the single digit 1 and raises decpt by one.
 void roundDigits(DecimalForm& form, std::int32_t total) {
@@ -69,9 +59,11 @@ void appendZeros(EditArea& area, std::int32_t count) {
   }
 }
 
-EditArea notFinite() {
+// The field of a value too small to show: a point and d zeros, no sign.
+EditArea tooSmall(std::int32_t d) {
   EditArea area{};
-  area.length = editAreaSize + 1;
+  append(area, '.');
+  appendZeros(area, d);
   return area;
 }
 
@@ -79,7 +71,7 @@ EditArea notFinite() {
 
 EditArea editReal(double value, const EditItem& item) {
   if (!std::isfinite(value)) {
-    return notFinite();
+    return overfull();
   }
   DecimalForm form{decimalForm(value)};
   // Any d above the area's size overflows it anyway; the clamp keeps the

@@ -31,9 +31,7 @@ EditArea editNumber(const Item& value, const EditItem& edit) {
   if (edit.kind == EditKind::EditF && value.type == ItemType::Real && value.source != nullptr) {
     return editReal(*static_cast<const double*>(value.source), edit);
   }
-  EditArea unfit{};
-  unfit.length = editAreaSize + 1;
-  return unfit;
+  return overfull();
 }
 
 void writeItem(IoStatement& statement, const Item& value, const EditItem& edit) {

@@ -13,10 +13,10 @@ namespace niz {
 
 // The decimal digits of a real: the value is 0.d1d2d3... x 10^decpt.
 struct DecimalForm {
-  bool negative;                // a minus sign is shown (never for zero)
-  std::array<char, 16> digits;  // significant digits; d1 is 0 only for zero
-  std::int16_t count;           // digits used; no trailing zero among them
-  std::int16_t decpt;           // the decimal exponent
+  bool negative;               // a minus sign is shown (never for zero)
+  std::array<char, 16> digits; // significant digits; d1 is 0 only for zero
+  std::int16_t count;          // digits used; no trailing zero among them
+  std::int16_t decpt;          // the decimal exponent
 };
 
 // The text of `value` under Iw, before justification: "-" for a negative

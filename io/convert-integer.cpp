@@ -11,9 +11,9 @@ constexpr std::int64_t largestMagnitude{2147483647};
 
 // What one pass took from the text.
 struct IntegerPass {
-  std::size_t stop;    // index of the first character the pass did not take
-  std::int32_t value;  // the signed value; 0 without digits or on overflow
-  bool overflowed;     // the magnitude went above largestMagnitude
+  std::size_t stop;   // index of the first character the pass did not take
+  std::int32_t value; // the signed value; 0 without digits or on overflow
+  bool overflowed;    // the magnitude went above largestMagnitude
 };
 
 bool isWhiteSpace(char c) {

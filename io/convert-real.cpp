@@ -20,25 +20,19 @@ constexpr std::int64_t powerLimit{99999};
 struct RealScan {
   std::array<char, keptDigits> digits; // the first significant digits of the mantissa
   int digitCount;                      // how many of `digits` are filled
-  std::int64_t pointShift;             // power of ten that puts the point back after the kept digits
-  std::int64_t exponent;               // the written exponent, signed and clamped
-  bool hasPoint;                       // the mantissa has a decimal point
-  bool negative;                       // the text begins with a minus sign
-  std::size_t stop;                    // index of the first character not taken
-  ErrorId error;                       // None, or RealIndefinite for two leading points
+  std::int64_t pointShift; // power of ten that puts the point back after the kept digits
+  std::int64_t exponent;   // the written exponent, signed and clamped
+  bool hasPoint;           // the mantissa has a decimal point
+  bool negative;           // the text begins with a minus sign
+  std::size_t stop;        // index of the first character not taken
+  ErrorId error;           // None, or RealIndefinite for two leading points
 };
 
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool isSign(char c) {
-  return c == '+' || c == '-';
-}
+bool isSign(char c) { return c == '+' || c == '-'; }
 
-bool isExponentLetter(char c) {
-  return c == 'E' || c == 'e' || c == 'D' || c == 'd';
-}
+bool isExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
 
 // Keeps a significant digit while there is room; a digit that does not fit
 // still moves the point when it stands before it.

@@ -113,10 +113,12 @@ std::string describe(double value, ErrorId error) {
 
 void expectConversion(std::string_view text, int digitsAfterPoint, double value, ErrorId error) {
   const RealConversion got{convertReal(text, digitsAfterPoint)};
-  const bool sameBits{std::bit_cast<std::uint64_t>(got.value) == std::bit_cast<std::uint64_t>(value)};
+  const bool sameBits{std::bit_cast<std::uint64_t>(got.value) ==
+                      std::bit_cast<std::uint64_t>(value)};
   EXPECT_TRUE(sameBits && got.error == error)
-      << "input \"" << text << "\" with " << digitsAfterPoint << " digits after the point: expected "
-      << describe(value, error) << ", got " << describe(got.value, got.error);
+      << "input \"" << text << "\" with " << digitsAfterPoint
+      << " digits after the point: expected " << describe(value, error) << ", got "
+      << describe(got.value, got.error);
 }
 
 TEST(ConvertReal, ConvertsEachText) {
@@ -125,11 +127,11 @@ TEST(ConvertReal, ConvertsEachText) {
   }
 }
 
-// text, expected value, expected error
 TEST(ConvertReal, RefusesTextsLongerThanAHundredCharacters) {
   const std::string hundredZeros(100, '0');
   const std::string hundredOne{std::string(99, '0') + "1"};
   const std::string longPoints{".." + std::string(99, '5')};
+  // text, expected value, expected error
   const struct {
     std::string text;
     double value;

@@ -1,0 +1,177 @@
+// Placing, storing and filling the fixed-length records of a direct file.
+#include "files/direct-records.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <span>
+
+#include "io/error-handoff.h"
+#include "io/io-state.h"
+#include "io/records.h"
+#include "platform/platform.h"
+
+namespace niz {
+
+const UnitSteps directSteps{&fillDirectRecord, &storeDirectBuffer};
+
+namespace {
+
+constexpr std::int64_t largestPosition{std::numeric_limits<std::int32_t>::max()};
+constexpr char endOfFileMark{26};
+
+// The part of the record that the next buffer load holds.
+std::int16_t nextPiece(std::int16_t remaining, const RecordBuffer& buffer) {
+  const int piece{std::min<int>(std::max<int>(remaining, 0), buffer.size)};
+  return static_cast<std::int16_t>(piece);
+}
+
+// subtle: reached when a record cannot be had; the error hand-off comes back
+// only during the exit, and the statement must then transfer nothing at all
+// rather than let another record stand in.
+void placeNowhere(IoStatement& statement, Unit& unit) {
+  statement.recordRemaining = 0;
+  unit.buffer.position = 0;
+  unit.buffer.limit = -1;
+}
+
+// A record whose bytes would not all lie below the largest 32-bit file
+// position cannot exist: a read meets the end of the file; a write cannot be
+// stored, for a number asked for or for the file having grown that far.
+void refuseBeyondRange(IoStatement& statement, Unit& unit) {
+  placeNowhere(statement, unit);
+  if (statement.kind != StatementKind::Write) {
+    unit.atEndOfFile = true;
+    raiseError(ErrorId::EndOfFile);
+    return;
+  }
+  raiseError(statement.recordNumber.has_value() ? ErrorId::IllegalRecordNumber
+                                                : ErrorId::NoSpaceLeft);
+}
+
+// Ends a fill that delivered nothing.
+char failFill(IoStatement& statement, Unit& unit, ErrorId id) {
+  raiseError(id);
+  placeNowhere(statement, unit);
+  return ' ';
+}
+
+} // namespace
+
+void placeRecord(IoStatement& statement, Unit& unit) {
+  RecordBuffer& buffer{unit.buffer};
+  statement.recordRemaining = unit.recordSize;
+  if (statement.kind == StatementKind::Write) {
+    const std::int16_t piece{nextPiece(unit.recordSize, buffer)};
+    buffer.limit = static_cast<std::int16_t>(piece - 1);
+    statement.recordRemaining = static_cast<std::int16_t>(statement.recordRemaining - piece);
+  } else {
+    // subtle: a record with a line feed before its end leaves bytes in the
+    // buffer; they belong to the record before and must not be read.
+    buffer.position = 0;
+    buffer.limit = -1;
+  }
+  std::int64_t offset{unit.filePosition};
+  if (statement.recordNumber.has_value()) {
+    const std::int32_t number{*statement.recordNumber};
+    if (number < 1) {
+      placeNowhere(statement, unit);
+      raiseError(ErrorId::IllegalRecordNumber);
+      return;
+    }
+    offset = (std::int64_t{number} - 1) * unit.recordSize;
+  }
+  if (offset + unit.recordSize > largestPosition) {
+    refuseBeyondRange(statement, unit);
+    return;
+  }
+  if (statement.recordNumber.has_value()) {
+    unit.currentRecord = *statement.recordNumber;
+    // Transfers are positioned, so moving is only taking the new offset;
+    // beyond the end of the file is allowed.
+    unit.filePosition = static_cast<std::int32_t>(offset);
+  }
+}
+
+void storeDirectBuffer(Unit& unit) {
+  IoStatement& statement{ioState().statement};
+  RecordBuffer& buffer{unit.buffer};
+  const std::int16_t piece{nextPiece(statement.recordRemaining, buffer)};
+  buffer.limit = static_cast<std::int16_t>(piece - 1);
+  statement.recordRemaining = static_cast<std::int16_t>(statement.recordRemaining - piece);
+  const auto count{static_cast<std::size_t>(std::max<std::int16_t>(buffer.position, 0))};
+  buffer.position = 0;
+  if (count == 0) {
+    unit.bufferDirty = false;
+    return;
+  }
+  const platform::WriteOutcome outcome{
+      platform::os().writeAt(unit.handle, unit.filePosition, {buffer.storage, count})};
+  if (outcome.refused) {
+    raiseError(ErrorId::FileReadOnly);
+  } else {
+    const std::size_t stored{std::min(outcome.written, count)};
+    unit.filePosition = static_cast<std::int32_t>(unit.filePosition + static_cast<int>(stored));
+    if (stored < count) {
+      raiseError(ErrorId::NoSpaceLeft);
+    }
+  }
+  unit.bufferDirty = false;
+}
+
+void endDirectWrite(IoStatement& statement) {
+  Unit& unit{*statement.unit};
+  const int padding{unit.recordSize - 2 - statement.recordLength};
+  statement.pendingBlanks = static_cast<std::int16_t>(std::max(padding, 0));
+  putChars(statement, "\r\n");
+  storeDirectBuffer(unit);
+  ++unit.currentRecord;
+}
+
+char fillDirectRecord(Unit& unit) {
+  IoStatement& statement{ioState().statement};
+  if (statement.recordRemaining <= 0) {
+    return ' '; // past the record's end everything reads as blanks
+  }
+  RecordBuffer& buffer{unit.buffer};
+  const std::int16_t wanted{nextPiece(statement.recordRemaining, buffer)};
+  statement.recordRemaining = static_cast<std::int16_t>(statement.recordRemaining - wanted);
+  const auto asked{static_cast<std::size_t>(wanted)};
+  const platform::ReadOutcome outcome{
+      platform::os().readAt(unit.handle, unit.filePosition, {buffer.storage, asked})};
+  if (outcome.failed) {
+    return failFill(statement, unit, ErrorId::FileNotOpenForReading);
+  }
+  std::size_t held{std::min(outcome.count, asked)};
+  unit.filePosition = static_cast<std::int32_t>(unit.filePosition + static_cast<int>(held));
+  while (held > 0 && buffer.storage[held - 1] == endOfFileMark) {
+    --held;
+  }
+  if (held == 0) {
+    unit.atEndOfFile = true;
+    return failFill(statement, unit, ErrorId::EndOfFile);
+  }
+  if (held < asked) {
+    // The file ends inside this record: the record ends there too.
+    statement.recordRemaining = 0;
+    if (buffer.storage[held - 1] != '\n') {
+      buffer.storage[held++] = '\n';
+    }
+  }
+  buffer.position = 0;
+  buffer.limit = static_cast<std::int16_t>(held - 1);
+  return buffer.storage[buffer.position++];
+}
+
+void endDirectRead(IoStatement& statement) {
+  Unit& unit{*statement.unit};
+  const RecordBuffer& buffer{unit.buffer};
+  while (buffer.position <= buffer.limit || statement.recordRemaining > 0) {
+    if (nextChar(unit) == '\n') {
+      break;
+    }
+  }
+  ++unit.currentRecord;
+}
+
+} // namespace niz

@@ -1,0 +1,176 @@
+// Tests of the formatted read item loop: values stored, batches, failures.
+#include "format/formatted-input.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "errors/error-report.h"
+#include "errors/exit-path.h"
+#include "format/format-walk.h"
+#include "io/io-state.h"
+#include "memory-record.h"
+#include "support/fake-platform.h"
+
+namespace niz {
+namespace {
+
+constexpr EditItem readBackItems[] = {tabRight(8), editA(2),     editI(5),   tabRight(9),
+                                      editA(2),    editF(15, 4), endOfList()};
+constexpr EditItem twoIntegerItems[] = {editI(5), editI(5), endOfList()};
+static_assert(wellFormed(readBackItems) && wellFormed(twoIntegerItems));
+constexpr FormatList readBack{readBackItems};
+constexpr FormatList twoIntegers{twoIntegerItems};
+
+// The statement is the process-wide one, so that a failure is reported
+// against it as in a run.
+class FormattedInput : public ::testing::Test {
+protected:
+  void SetUp() override {
+    resetErrorReports();
+    resetExitPath();
+    platform::usePlatform(&fake);
+  }
+  void TearDown() override {
+    platform::usePlatform(nullptr);
+    ioState().statement.unit = nullptr;
+  }
+  IoStatement& start(const FormatList& list, std::string_view text) {
+    IoStatement& statement{ioState().statement};
+    testing::startReading(record, statement, &list, text);
+    return statement;
+  }
+
+  testing::FakePlatform fake{};
+  testing::MemoryRecord record{};
+};
+
+// A record of the system's file as written with the listing format.
+const std::string systemRecord{"        i=    1         d=         1.5000" + std::string(39, ' ') +
+                               "\r\n"};
+
+TEST_F(FormattedInput, SystemRecord) {
+  IoStatement& statement{start(readBack, systemRecord)};
+  std::array<char, 2> first{};
+  std::array<char, 2> second{};
+  std::int32_t index{-1};
+  double value{-1.0};
+  readFormattedItems(statement, std::array{into(first), into(index), into(second), into(value)});
+  finishFormat(statement);
+  EXPECT_EQ(std::string_view(first.data(), 2), "i=");
+  EXPECT_EQ(index, 1);
+  EXPECT_EQ(std::string_view(second.data(), 2), "d=");
+  EXPECT_EQ(value, 1.5);
+  EXPECT_EQ(statement.recordLength, 41);
+  EXPECT_EQ(testing::untaken(record), std::string(39, ' ') + "\r\n");
+}
+
+TEST_F(FormattedInput, ABatchGoesOnInTheSameRecord) {
+  IoStatement& statement{start(readBack, systemRecord)};
+  std::array<char, 2> first{};
+  std::array<char, 2> second{};
+  std::int32_t index{-1};
+  std::array<double, 3> values{};
+  readFormattedItems(statement, std::array{into(first), into(index)});
+  ASSERT_EQ(index, 1);
+  readFormattedItems(statement,
+                     std::array{into(second), into(values[static_cast<std::size_t>(index)])});
+  EXPECT_EQ(values[1], 1.5);
+  EXPECT_EQ(values[0], 0.0);
+}
+
+struct IntegerCase {
+  std::string_view record; // the record's text
+  std::int32_t first;      // value of the first I5 field
+  std::int32_t second;     // value of the second I5 field
+};
+
+// record text, first I5, second I5
+const IntegerCase integerCases[] = {
+    {"1 2  00003", 12, 3}, {"12,34", 12, 34},     {"  7\r\n", 7, 0},     {"\r\n", 0, 0},
+    {"          ", 0, 0},  {"-0007    5", -7, 5}, {"+0012    0", 12, 0},
+};
+
+TEST_F(FormattedInput, IntegerFields) {
+  for (const IntegerCase& test : integerCases) {
+    IoStatement& statement{start(twoIntegers, test.record)};
+    std::int32_t first{-1};
+    std::int32_t second{-1};
+    readFormattedItems(statement, std::array{into(first), into(second)});
+    EXPECT_EQ(first, test.first) << "[" << test.record << "]";
+    EXPECT_EQ(second, test.second) << "[" << test.record << "]";
+  }
+}
+
+struct RealCase {
+  std::string_view record; // the record's text
+  std::int32_t w;          // field width
+  std::int32_t d;          // digits after the point
+  double value;            // value expected
+};
+
+// record text, w, d, value
+const RealCase realCases[] = {
+    {"00.50", 5, 2, 0.5},      {"12345   ", 8, 2, 123.45},    {"1.5     ", 8, 2, 1.5},
+    {"1.5E+02 ", 8, 2, 150.0}, {"1.5+02  ", 8, 2, 150.0},     {"1.5D2   ", 8, 2, 150.0},
+    {"1.5D2   ", 8, 5, 150.0}, {"     .3333", 10, 4, 0.3333}, {"        ", 8, 2, 0.0},
+    {"\r\n", 8, 2, 0.0},       {"   -1 5", 7, 1, -1.5},
+};
+
+TEST_F(FormattedInput, RealFields) {
+  for (const RealCase& test : realCases) {
+    const EditItem items[] = {editF(test.w, test.d), endOfList()};
+    const FormatList list{items};
+    IoStatement& statement{start(list, test.record)};
+    double value{-1.0};
+    readFormattedItems(statement, std::array{into(value)});
+    EXPECT_EQ(value, test.value) << "[" << test.record << "] F" << test.w << "." << test.d
+                                 << ": expected " << testing::shown(test.value) << " got "
+                                 << testing::shown(value);
+  }
+}
+
+struct FailureCase {
+  std::string_view name;   // what the case shows
+  std::string_view record; // the record's text
+  std::string_view report; // standard error expected
+  std::int32_t index;      // the index afterwards: -1 when its field failed
+};
+
+// name, record text, report, index afterwards
+const FailureCase failureCases[] = {
+    {"real asterisks", "        i=    1         d=***************",
+     "\r\nrun-time error F6103: READ(memory)\r\n- invalid REAL\r\n", 1},
+    {"integer asterisks", "        i=*****         d=         1.5000",
+     "\r\nrun-time error F6101: READ(memory)\r\n- invalid INTEGER\r\n", -1},
+};
+
+TEST_F(FormattedInput, AFailedFieldEndsTheRunAndStoresNothing) {
+  for (const FailureCase& test : failureCases) {
+    resetErrorReports();
+    fake.standardError.clear();
+    IoStatement& statement{start(readBack, test.record)};
+    std::array<char, 2> first{'#', '#'};
+    std::array<char, 2> second{'#', '#'};
+    std::int32_t index{-1};
+    double value{-1.0};
+    int status{-1};
+    try {
+      readFormattedItems(statement,
+                         std::array{into(first), into(index), into(second), into(value)});
+    } catch (const testing::ProgramExit& exit) {
+      status = exit.status;
+    }
+    EXPECT_EQ(status, 1) << test.name;
+    EXPECT_EQ(fake.standardError, test.report) << test.name;
+    EXPECT_EQ(std::string_view(first.data(), 2), "i=") << test.name << ": stored before";
+    EXPECT_EQ(index, test.index) << test.name;
+    EXPECT_EQ(value, -1.0) << test.name << ": a failed or later value stays as it was";
+  }
+}
+
+} // namespace
+} // namespace niz

@@ -1,0 +1,107 @@
+// Runs the built program in a child process, through pipes or on a
+// pseudo-terminal, and captures every byte it writes.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace niz::testing {
+
+struct RunResult {
+  std::string standardOutput; // what reached standard output; on a terminal
+                              // with the echo
+  std::string standardError;  // what reached standard error
+  int exitStatus; // exit status; 1000 + signal number after a signal; -1 on
+                  // timeout
+};
+
+// Limits on the program's process. The address space is limited from the
+// start; the descriptors only once the program first waits for standard
+// input (its input is held back until then), since the dynamic loader needs
+// a descriptor of its own before the program runs.
+struct ResourceLimits {
+  std::optional<std::uint64_t>
+      openFiles; // RLIMIT_NOFILE: one above the highest descriptor
+  std::optional<std::uint64_t> addressSpace; // RLIMIT_AS, in bytes
+};
+
+// Which standard streams are the terminal in runOnTerminal.
+enum class TerminalSides : std::uint8_t {
+  InputAndOutput, // both: the program has one console unit
+  InputOnly,      // standard output goes to a pipe
+  OutputOnly,     // standard input is a pipe holding every typed line
+};
+
+// Typed as a line of its own: Ctrl-D at the start of a line, end of input.
+inline constexpr std::string_view endOfInputKey{"\x04"};
+
+// Longest a run may take before the child is killed and the test fails.
+inline constexpr int runTimeoutSeconds{20};
+
+// Runs the program in `workDirectory` with `input` as the whole of standard
+// input (a pipe, closed after the last byte) and standard output and
+// standard error captured from pipes.
+RunResult runWithPipes(std::string_view input,
+                       const std::filesystem::path &workDirectory,
+                       const ResourceLimits &limits = {});
+
+// Runs the program in `workDirectory` on a fresh pseudo-terminal: canonical
+// input and echo on, output post-processing off (the program's CR LF arrive
+// unchanged; the echo of Enter is a bare LF). Standard error is a separate
+// pipe. Each entry of `typedLines` is typed followed by Enter, except
+// endOfInputKey, which is typed alone.
+//
+// subtle: a line is typed only once the program sits blocked in a read of
+// standard input, and the next only after that read has taken it, so the
+// echo of every line lands right after the output that preceded the read,
+// as it would for a person at the keyboard. Lines left when the program ends
+// are never typed. With OutputOnly all lines are in the pipe from the start,
+// and the end-of-input key ends what is typed there.
+RunResult runOnTerminal(const std::vector<std::string> &typedLines,
+                        const std::filesystem::path &workDirectory,
+                        TerminalSides sides = TerminalSides::InputAndOutput,
+                        const ResourceLimits &limits = {});
+
+// A fresh empty directory under the system's temporary directory, removed
+// with all it holds when the object goes.
+class WorkDirectory {
+public:
+  WorkDirectory();
+  ~WorkDirectory();
+  WorkDirectory(const WorkDirectory &) = delete;
+  WorkDirectory &operator=(const WorkDirectory &) = delete;
+
+  const std::filesystem::path &path() const { return path_; }
+  // The path of `name` inside the directory.
+  std::filesystem::path operator/(std::string_view name) const {
+    return path_ / name;
+  }
+
+private:
+  std::filesystem::path path_; // the directory made
+};
+
+// The bytes of a regular file, or nothing when `file` is not one.
+std::optional<std::string> readFileBytes(const std::filesystem::path &file);
+
+// True when this build runs under a sanitizer that reserves more address
+// space than a memory limit can allow.
+constexpr bool builtWithAddressSanitizer() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return true;
+#else
+  return false;
+#endif
+#else
+  return false;
+#endif
+}
+
+} // namespace niz::testing
