@@ -47,7 +47,7 @@ EditArea readNumericField(IoStatement& statement, std::int32_t w) {
     if (character == ' ' || character == '\t') {
       continue; // blanks are never zeros here
     }
-    if (false) {
+    if (character == '0' && field.length == 0) {
       continue; // leading zeros never reach the conversion
     }
     // subtle: beyond 256 characters the area only counts; the conversions

@@ -14,8 +14,9 @@
 namespace niz {
 namespace {
 
-// The common beginning; returns the unit found.
-Unit& beginStatement(StatementKind kind, UnitNumber number, Format format, RecordNumber record) {
+// The common beginning; returns the unit found, or nullptr when the number
+// is not connected and the failure was not the run's first.
+Unit* beginStatement(StatementKind kind, UnitNumber number, Format format, RecordNumber record) {
   IoStatement& statement{ioState().statement};
   statement.kind = kind;
   statement.recordNumber = record;
@@ -30,11 +31,12 @@ Unit& beginStatement(StatementKind kind, UnitNumber number, Format format, Recor
     // does gets a report rather than a write into nowhere.
     raiseError(kind == StatementKind::Read ? ErrorId::FileNotOpenForReading
                                            : ErrorId::FileReadOnly);
+    return nullptr;
   }
   if (unit->kind == UnitKind::DirectFormatted) {
     placeRecord(statement, *unit);
   }
-  return *unit;
+  return unit;
 }
 
 void endStatement(IoStatement& statement) {
@@ -94,7 +96,11 @@ void endRecord(IoStatement& statement) {
 void beginWrite(UnitNumber number, Format format, RecordNumber record,
                 std::initializer_list<Item> items, ItemBatchEnd end) {
   IoStatement& statement{ioState().statement};
-  Unit& unit{beginStatement(StatementKind::Write, number, format, record)};
+  Unit* const found{beginStatement(StatementKind::Write, number, format, record)};
+  if (found == nullptr) {
+    return;
+  }
+  Unit& unit{*found};
   if (unit.kind == UnitKind::DirectFormatted && !unit.lineOpen) {
     unit.buffer.position = 0;
     unit.lineOpen = true;
@@ -113,7 +119,11 @@ void beginWrite(UnitNumber number, Format format, RecordNumber record,
 void beginRead(UnitNumber number, Format format, RecordNumber record,
                std::initializer_list<Item> items, ItemBatchEnd end) {
   IoStatement& statement{ioState().statement};
-  Unit& unit{beginStatement(StatementKind::Read, number, format, record)};
+  Unit* const found{beginStatement(StatementKind::Read, number, format, record)};
+  if (found == nullptr) {
+    return;
+  }
+  Unit& unit{*found};
   if (unit.lineOpen) {
     if (unit.kind == UnitKind::Device) {
       beginConsoleRead(unit);

@@ -73,9 +73,7 @@ protected:
 
 TEST_F(Dialogue, OnTheTerminal) {
   for (const DialogueCase& example : dialogueCases) {
-    TearDown();
-    fake = testing::FakePlatform{};
-    SetUp();
+    restart();
     startTerminal();
     fake.input.assign(example.typed.begin(), example.typed.end());
     EXPECT_EQ(runProgram(), example.status) << example.name;

@@ -43,9 +43,7 @@ class ErrorReports : public FreshRun {};
 
 TEST_F(ErrorReports, LayoutAndStatus) {
   for (const ReportCase& example : reportCases) {
-    TearDown();
-    fake = testing::FakePlatform{};
-    SetUp();
+    restart();
     const int status{exitStatusOf([&] { reportError(example.id, example.statement, example.unit); })};
     EXPECT_EQ(status, 1) << example.expected;
     EXPECT_EQ(fake.standardError, example.expected);

@@ -172,5 +172,20 @@ TEST_F(FormattedInput, AFailedFieldEndsTheRunAndStoresNothing) {
   }
 }
 
+// While the run is already ending after an earlier report, the hand-off
+// returns; the failed field must still store nothing.
+TEST_F(FormattedInput, AFailedFieldStoresNothingAfterAnEarlierReport) {
+  try {
+    reportError(ErrorId::EndOfFile, ": READ(", "memory");
+  } catch (const testing::ProgramExit&) {
+  }
+  IoStatement& statement{start(twoIntegers, "*****    7")};
+  std::int32_t first{-1};
+  std::int32_t second{-1};
+  readFormattedItems(statement, std::array{into(first), into(second)});
+  EXPECT_EQ(first, -1);
+  EXPECT_EQ(second, 7);
+}
+
 } // namespace
 } // namespace niz

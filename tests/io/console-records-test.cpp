@@ -92,9 +92,7 @@ const std::vector<ConsoleCase> consoleCases{
 
 TEST_F(ConsoleRecords, StandardOutputIsExact) {
   for (const ConsoleCase& example : consoleCases) {
-    TearDown();
-    fake = testing::FakePlatform{};
-    SetUp();
+    restart();
     fake.inputTerminal = example.terminals;
     fake.outputTerminal = example.terminals;
     startConsole();
@@ -123,9 +121,7 @@ const std::vector<WriteFault> writeFaults{
 
 TEST_F(ConsoleRecords, FailedRecordWriteIsReported) {
   for (const WriteFault& fault : writeFaults) {
-    TearDown();
-    fake = testing::FakePlatform{};
-    SetUp();
+    restart();
     startConsole();
     fake.refuseOutput = fault.refuse;
     fake.outputRoom = fault.room;

@@ -59,6 +59,10 @@ platform::WriteOutcome FakePlatform::write(platform::Handle handle, std::span<co
     standardError.append(bytes.data(), bytes.size());
     return {bytes.size(), false};
   }
+  if (handle == platform::standardInput) {
+    writtenToInput.append(bytes.data(), bytes.size());
+    return {bytes.size(), false};
+  }
   if (refuseOutput) {
     return {0, true};
   }

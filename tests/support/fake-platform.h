@@ -54,6 +54,7 @@ public:
 
   // --- what happened ---
   std::string standardOutput;
+  std::string writtenToInput; // writes aimed at handle 0, which reach no screen
   std::string standardError;
   std::map<platform::Handle, FakeFile> files;
   int fileReads{0};  // readAt calls

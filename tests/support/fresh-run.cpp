@@ -20,6 +20,12 @@ void FreshRun::TearDown() {
   resetErrorReports();
 }
 
+void FreshRun::restart() {
+  TearDown();
+  fake = FakePlatform{};
+  SetUp();
+}
+
 void FreshRun::startConsole() {
   resetExitPath();
   startUp();

@@ -14,6 +14,8 @@ protected:
   void SetUp() override;
   void TearDown() override;
 
+  // Starts over with a new fake, for the next case of a table.
+  void restart();
   // Creates the console units as start-up would for the fake's terminals.
   void startConsole();
   // Runs `step` and returns the exit status it ended with, or -1 when it
