@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdlib>
 
 #include "platform/platform.h"
 
@@ -28,6 +29,8 @@ void exitProgram(int status) {
     step();
   }
   platform::os().exitProcess(status);
+  // A platform whose exit came back leaves nothing sound to return to.
+  std::abort();
 }
 
 void resetExitPath() { stepCount = 0; }

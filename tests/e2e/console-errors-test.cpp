@@ -1,5 +1,4 @@
-// Runs that end with a run-time error in the dialogue: bad answers, the end
-// of input, an overflowing sequence and a sequence too big for memory.
+// Runs that end with a run-time error during the dialogue.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,7 +28,7 @@ std::string consoleReport(std::string_view code, std::string_view text) {
 TEST(ConsoleErrors, BadAnswersThroughPipesEndTheRunWithTheirReport) {
   struct Case {
     std::string input;         // the whole of standard input
-    const std::string &output; // standard output expected
+    const std::string& output; // standard output expected
     std::string error;         // standard error expected
   };
   // input, standard output, standard error (the exit status is 1)
@@ -38,29 +37,20 @@ TEST(ConsoleErrors, BadAnswersThroughPipesEndTheRunWithTheirReport) {
       {"abc 5\n", beforeCount, consoleReport("F6101", "invalid INTEGER")},
       {"", beforeCount, consoleReport("F6501", "end of file encountered")},
       {"5", beforeCount, consoleReport("F6501", "end of file encountered")},
-      {"2147483648\n", beforeCount,
-       consoleReport("F6100", "INTEGER overflow on input")},
-      {"16#1#2\n", beforeCount,
-       consoleReport("F6302", "multiple radix specifiers")},
-      {"37#1\n", beforeCount,
-       consoleReport("F6303", "illegal radix specifier")},
-      {"*5\n", beforeCount,
-       consoleReport("F6502", "positive integer expected in repeat field")},
+      {"2147483648\n", beforeCount, consoleReport("F6100", "INTEGER overflow on input")},
+      {"16#1#2\n", beforeCount, consoleReport("F6302", "multiple radix specifiers")},
+      {"37#1\n", beforeCount, consoleReport("F6303", "illegal radix specifier")},
+      {"*5\n", beforeCount, consoleReport("F6502", "positive integer expected in repeat field")},
       {"2*3*4\n", beforeCount, consoleReport("F6503", "multiple repeat field")},
-      {"'5'\n", beforeCount,
-       consoleReport("F6504", "invalid number in list-directed input")},
-      {"2\n1e309 0\n", beforeStep,
-       consoleReport("F6104", "REAL math overflow")},
+      {"'5'\n", beforeCount, consoleReport("F6504", "invalid number in list-directed input")},
+      {"2\n1e309 0\n", beforeStep, consoleReport("F6104", "REAL math overflow")},
       {"2\n1.2.3 0\n", beforeStep, consoleReport("F6103", "invalid REAL")},
       {"2\n.. 0\n", beforeStep,
-       consoleReport("F6102",
-                     "REAL indefinite ( uninitialized or previous error )")},
-      {"2\n1 0\n", beforeChoice,
-       consoleReport("F6501", "end of file encountered")},
-      {"2\n1 0\n1.5\n", beforeChoice,
-       consoleReport("F6101", "invalid INTEGER")},
+       consoleReport("F6102", "REAL indefinite ( uninitialized or previous error )")},
+      {"2\n1 0\n", beforeChoice, consoleReport("F6501", "end of file encountered")},
+      {"2\n1 0\n1.5\n", beforeChoice, consoleReport("F6101", "invalid INTEGER")},
   };
-  for (const Case &row : cases) {
+  for (const Case& row : cases) {
     const WorkDirectory directory;
     const auto result{runWithPipes(row.input, directory.path())};
     const std::string input{"input \"" + visible(row.input) + "\""};
@@ -83,9 +73,7 @@ TEST(ConsoleErrors, BadAnswersAtTheTerminalEndTheRunWithTheirReport) {
   const std::string overflows(128, ' ');
   // lines typed, terminal, standard error (the exit status is 1)
   const Case cases[] = {
-      {{"abc"},
-       concat({askCount, crlf, "abc\n"}),
-       consoleReport("F6101", "invalid INTEGER")},
+      {{"abc"}, concat({askCount, crlf, "abc\n"}), consoleReport("F6101", "invalid INTEGER")},
       {{"abc 5"},
        concat({askCount, crlf, "abc 5\n", crlf}),
        consoleReport("F6101", "invalid INTEGER")},
@@ -99,16 +87,15 @@ TEST(ConsoleErrors, BadAnswersAtTheTerminalEndTheRunWithTheirReport) {
        concat({askCount, crlf, overflows, "abc\n", crlf}),
        consoleReport("F6407", "terminal buffer overflow")},
       {{"2", "1 0", std::string{testing::endOfInputKey}},
-       concat({askCount, crlf, "2\n", formula, crlf, askStepAndStart, crlf,
-               "1 0\n", offerScreen, crlf, offerFile, crlf, crlf}),
+       concat({askCount, crlf, "2\n", formula, crlf, askStepAndStart, crlf, "1 0\n", offerScreen,
+               crlf, offerFile, crlf, crlf}),
        consoleReport("F6501", "end of file encountered")},
   };
-  for (const Case &row : cases) {
+  for (const Case& row : cases) {
     const WorkDirectory directory;
     const auto result{runOnTerminal(row.typed, directory.path())};
     const std::string input{"typed \"" + visible(row.typed.back()) + "\" (" +
-                            std::to_string(row.typed.back().size()) +
-                            " characters)"};
+                            std::to_string(row.typed.back().size()) + " characters)"};
     EXPECT_EQ(result.standardOutput, row.output) << input;
     EXPECT_EQ(result.standardError, row.error) << input;
     EXPECT_EQ(result.exitStatus, 1) << input;
@@ -118,12 +105,11 @@ TEST(ConsoleErrors, BadAnswersAtTheTerminalEndTheRunWithTheirReport) {
 // The first addition beyond the largest double ends the run with the
 // floating-point report before anything further is written.
 TEST(ConsoleErrors, OverflowingSequenceEndsWithTheMathReport) {
-  const std::string mathReport{
-      report("M6104", "MATH", "floating-point error: overflow")};
+  const std::string mathReport{report("M6104", "MATH", "floating-point error: overflow")};
   struct Case {
     bool terminal;      // both streams at the terminal, else pipes
-    const char *count;  // answer for n
-    const char *bAndK;  // answer for b and k
+    const char* count;  // answer for n
+    const char* bAndK;  // answer for b and k
     std::string output; // standard output expected
   };
   // terminal, n, b and k, standard output (standard error is the report)
@@ -131,18 +117,15 @@ TEST(ConsoleErrors, OverflowingSequenceEndsWithTheMathReport) {
       {false, "0", "1.0E308 1.0E308", beforeStep},
       {false, "5", "1.0E308 0", beforeStep},
       {true, "0", "1.0E308 1.0E308",
-       concat({askCount, crlf, "0\n", formula, crlf, askStepAndStart, crlf,
-               "1.0E308 1.0E308\n"})},
+       concat({askCount, crlf, "0\n", formula, crlf, askStepAndStart, crlf, "1.0E308 1.0E308\n"})},
   };
-  for (const Case &row : cases) {
+  for (const Case& row : cases) {
     const WorkDirectory directory;
-    const auto result{
-        row.terminal
-            ? runOnTerminal({row.count, row.bAndK, "1"}, directory.path())
-            : runWithPipes(concat({row.count, "\n", row.bAndK, "\n1\n"}),
-                           directory.path())};
-    const std::string input{concat({row.terminal ? "terminal" : "pipes", ", n=",
-                                    row.count, ", b and k=", row.bAndK})};
+    const auto result{row.terminal ? runOnTerminal({row.count, row.bAndK, "1"}, directory.path())
+                                   : runWithPipes(concat({row.count, "\n", row.bAndK, "\n1\n"}),
+                                                  directory.path())};
+    const std::string input{
+        concat({row.terminal ? "terminal" : "pipes", ", n=", row.count, ", b and k=", row.bAndK})};
     EXPECT_EQ(result.standardOutput, row.output) << input;
     EXPECT_EQ(result.standardError, mathReport) << input;
     EXPECT_EQ(result.exitStatus, 132) << input;
@@ -153,19 +136,16 @@ TEST(ConsoleErrors, OverflowingSequenceEndsWithTheMathReport) {
 // b and k, the last statement before the storage is needed.
 TEST(ConsoleErrors, SequenceBeyondMemoryEndsWithHeapReport) {
   if (testing::builtWithAddressSanitizer()) {
-    GTEST_SKIP()
-        << "the sanitizer's shadow memory does not fit an address-space limit";
+    GTEST_SKIP() << "the sanitizer's shadow memory does not fit an address-space limit";
   }
   const ResourceLimits limits{std::nullopt, 256U << 20U};
   // answer for n
-  const char *const counts[] = {"2147483647", "100000000"};
-  for (const char *count : counts) {
+  const char* const counts[] = {"2147483647", "100000000"};
+  for (const char* count : counts) {
     const WorkDirectory directory;
-    const auto result{
-        runWithPipes(concat({count, "\n1 0\n1\n"}), directory.path(), limits)};
+    const auto result{runWithPipes(concat({count, "\n1 0\n1\n"}), directory.path(), limits)};
     EXPECT_EQ(result.standardOutput, beforeStep) << "n=" << count;
-    EXPECT_EQ(result.standardError,
-              consoleReport("F6700", "heap space limit exceeded"))
+    EXPECT_EQ(result.standardError, consoleReport("F6700", "heap space limit exceeded"))
         << "n=" << count;
     EXPECT_EQ(result.exitStatus, 1) << "n=" << count;
   }

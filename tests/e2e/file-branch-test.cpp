@@ -1,5 +1,4 @@
-// Whole runs of the file branch: the records stored in "nizovi" and the
-// ranges of records read back from it.
+// Whole runs of the file branch: records stored and ranges read back.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,8 +30,7 @@ TEST(FileBranch, TwoElementsMakeTheExact164Bytes) {
                              "                                       \r\n"};
   ASSERT_EQ(expected.size(), 164U);
   EXPECT_EQ(readFileBytes(directory / "nizovi"), expected);
-  EXPECT_EQ(result.standardOutput,
-            concat({redirectedFileDialogue(), crlf, stopMessage}));
+  EXPECT_EQ(result.standardOutput, concat({redirectedFileDialogue(), crlf, stopMessage}));
   EXPECT_EQ(result.standardError, "");
   EXPECT_EQ(result.exitStatus, 0);
 }
@@ -41,30 +39,28 @@ TEST(FileBranch, TwoElementsMakeTheExact164Bytes) {
 // holds.
 TEST(FileBranch, EachElementIsOneRecord) {
   struct Case {
-    const char *count;    // answer for n
-    const char *bAndK;    // answer for b and k
+    const char* count;    // answer for n
+    const char* bAndK;    // answer for b and k
     std::string contents; // the file expected
   };
   // n, b and k, contents of "nizovi"
   const Case cases[] = {
       {"1", "-1 0.5", fileRecord(1, "-.5000")},
       {"3", "0.25 -1",
-       concat({fileRecord(1, "-.7500"), fileRecord(2, "-.5000"),
-               fileRecord(3, "-.2500")})},
+       concat({fileRecord(1, "-.7500"), fileRecord(2, "-.5000"), fileRecord(3, "-.2500")})},
       {"1", "0 1e10", fileRecord(1, "***************")},
       {"1", "0 -1e9", fileRecord(1, "***************")},
       {"1", "0 -999999999.99994", fileRecord(1, "-999999999.9999")},
       {"0", "1 0", ""},
       {"-3", "1 0", ""},
   };
-  for (const Case &row : cases) {
+  for (const Case& row : cases) {
     const WorkDirectory directory;
-    const auto result{runWithPipes(
-        concat({row.count, "\n", row.bAndK, "\n2\n0\n1\n"}), directory.path())};
+    const auto result{
+        runWithPipes(concat({row.count, "\n", row.bAndK, "\n2\n0\n1\n"}), directory.path())};
     const std::string input{concat({"n=", row.count, ", b and k=", row.bAndK})};
     EXPECT_EQ(readFileBytes(directory / "nizovi"), row.contents) << input;
-    EXPECT_EQ(result.standardOutput,
-              concat({redirectedFileDialogue(), crlf, stopMessage}))
+    EXPECT_EQ(result.standardOutput, concat({redirectedFileDialogue(), crlf, stopMessage}))
         << input;
     EXPECT_EQ(result.standardError, "") << input;
     EXPECT_EQ(result.exitStatus, 0) << input;
@@ -72,8 +68,7 @@ TEST(FileBranch, EachElementIsOneRecord) {
 }
 
 // With b = 1.5 and k = -2 the elements d(1) to d(5) are these.
-const char *const elements[] = {"-.5000", "1.0000", "2.5000", "4.0000",
-                                "5.5000"};
+const char* const elements[] = {"-.5000", "1.0000", "2.5000", "4.0000", "5.5000"};
 
 std::string storedRecords(int count) {
   std::string records;
@@ -85,14 +80,12 @@ std::string storedRecords(int count) {
 
 // Each record read back is shown as the screen branch shows that element.
 TEST(FileBranch, ReadBackListsTheChosenRange) {
-  const std::string pastTheEnd{
-      report("F6501", "READ(nizovi)", "end of file encountered")};
-  const std::string illegalRecord{
-      report("F6311", "READ(nizovi)", "illegal record number")};
+  const std::string pastTheEnd{report("F6501", "READ(nizovi)", "end of file encountered")};
+  const std::string illegalRecord{report("F6311", "READ(nizovi)", "illegal record number")};
   struct Case {
     int count;               // n, the records written
-    const char *first;       // answer for the first record
-    const char *howMany;     // answer for the record count
+    const char* first;       // answer for the first record
+    const char* howMany;     // answer for the record count
     std::vector<int> listed; // records shown before the end
     std::string error;       // standard error; empty for a normal end
   };
@@ -109,10 +102,10 @@ TEST(FileBranch, ReadBackListsTheChosenRange) {
       {5, "2", "-4", {}, ""},
       {5, "2147483647", "2", {}, ""},
   };
-  for (const Case &row : cases) {
+  for (const Case& row : cases) {
     const WorkDirectory directory;
-    const std::string input{concat({std::to_string(row.count), "\n1.5 -2\n2\n",
-                                    row.howMany, "\n", row.first, "\n"})};
+    const std::string input{
+        concat({std::to_string(row.count), "\n1.5 -2\n2\n", row.howMany, "\n", row.first, "\n"})};
     const auto result{runWithPipes(input, directory.path())};
 
     std::string expected{redirectedFileDialogue()};
@@ -126,8 +119,7 @@ TEST(FileBranch, ReadBackListsTheChosenRange) {
     EXPECT_EQ(result.standardOutput, expected) << shown;
     EXPECT_EQ(result.standardError, row.error) << shown;
     EXPECT_EQ(result.exitStatus, row.error.empty() ? 0 : 1) << shown;
-    EXPECT_EQ(readFileBytes(directory / "nizovi"), storedRecords(row.count))
-        << shown;
+    EXPECT_EQ(readFileBytes(directory / "nizovi"), storedRecords(row.count)) << shown;
   }
 }
 
@@ -136,16 +128,15 @@ TEST(FileBranch, ReadBackListsTheChosenRange) {
 TEST(FileBranch, AsterisksDoNotReadBack) {
   const WorkDirectory screen;
   const auto listed{runWithPipes("1\n0 1e10\n1\n", screen.path())};
-  EXPECT_EQ(listed.standardOutput, concat({redirectedDialogue(), crlf,
-                                           screenLine(1, "***************"),
-                                           crlf, stopMessage, crlf}));
+  EXPECT_EQ(listed.standardOutput,
+            concat({redirectedDialogue(), crlf, screenLine(1, "***************"), crlf, stopMessage,
+                    crlf}));
   EXPECT_EQ(listed.exitStatus, 0);
 
   const WorkDirectory file;
   const auto readBack{runWithPipes("1\n0 1e10\n2\n1\n1\n", file.path())};
   EXPECT_EQ(readBack.standardOutput, redirectedFileDialogue());
-  EXPECT_EQ(readBack.standardError,
-            report("F6103", "READ(nizovi)", "invalid REAL"));
+  EXPECT_EQ(readBack.standardError, report("F6103", "READ(nizovi)", "invalid REAL"));
   EXPECT_EQ(readBack.exitStatus, 1);
   EXPECT_EQ(readFileBytes(file / "nizovi"), fileRecord(1, "***************"));
 }
@@ -155,32 +146,28 @@ TEST(FileBranch, AsterisksDoNotReadBack) {
 // below the typed answer and ends the output.
 TEST(FileBranch, TerminalShowsTheReadBackDialogue) {
   struct Case {
-    const char *howMany; // answer for the record count
-    const char *first;   // answer for the first record
+    const char* howMany; // answer for the record count
+    const char* first;   // answer for the first record
     std::string ending;  // what follows the echo of the first record's answer
     std::string error;   // standard error; empty for a normal end
   };
   // count, first, output after the answers, standard error
   const Case cases[] = {
       {"2", "3",
-       concat({screenLine(3, "2.5000"), crlf, screenLine(4, "4.0000"), crlf,
-               stopMessage, crlf}),
+       concat({screenLine(3, "2.5000"), crlf, screenLine(4, "4.0000"), crlf, stopMessage, crlf}),
        ""},
       {"0", "1", std::string{stopMessage}, ""},
-      {"5", "4",
-       concat({screenLine(4, "4.0000"), crlf, screenLine(5, "5.5000"), crlf}),
+      {"5", "4", concat({screenLine(4, "4.0000"), crlf, screenLine(5, "5.5000"), crlf}),
        report("F6501", "READ(nizovi)", "end of file encountered")},
   };
-  for (const Case &row : cases) {
+  for (const Case& row : cases) {
     const WorkDirectory directory;
-    const auto result{runOnTerminal(
-        {"5", "1.5 -2", "2", row.howMany, row.first}, directory.path())};
+    const auto result{
+        runOnTerminal({"5", "1.5 -2", "2", row.howMany, row.first}, directory.path())};
     const std::string expected{
-        concat({terminalDialogue("5", "1.5 -2", "2"), askRecordCount, crlf,
-                row.howMany, "\n", askFirstRecord, crlf, row.first, "\n",
-                row.ending})};
-    const std::string input{
-        concat({"count ", row.howMany, ", first ", row.first})};
+        concat({terminalDialogue("5", "1.5 -2", "2"), askRecordCount, crlf, row.howMany, "\n",
+                askFirstRecord, crlf, row.first, "\n", row.ending})};
+    const std::string input{concat({"count ", row.howMany, ", first ", row.first})};
     EXPECT_EQ(result.standardOutput, expected) << input;
     EXPECT_EQ(result.standardError, row.error) << input;
     EXPECT_EQ(result.exitStatus, row.error.empty() ? 0 : 1) << input;

@@ -1,5 +1,4 @@
-// Runs whose open of "nizovi" is refused: something of that name exists
-// already, or no file handle is free.
+// Runs whose open of "nizovi" is refused.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,10 +20,9 @@ using testing::runOnTerminal;
 using testing::runWithPipes;
 using testing::WorkDirectory;
 
-const std::string fileExists{
-    report("F6415", "OPEN(nizovi)", "file already exists")};
+const std::string fileExists{report("F6415", "OPEN(nizovi)", "file already exists")};
 
-void writeFile(const fs::path &path, std::string_view bytes) {
+void writeFile(const fs::path& path, std::string_view bytes) {
   std::ofstream{path, std::ios::binary} << bytes;
 }
 
@@ -32,45 +30,38 @@ void writeFile(const fs::path &path, std::string_view bytes) {
 // was: no record, no new target behind a link.
 TEST(FileRefusals, ExistingNameStopsTheOpen) {
   struct Case {
-    const char *what;                              // what lies under the name
-    std::function<void(const fs::path &)> prepare; // puts it in the directory
-    std::function<void(const fs::path &)> expectIntact; // checks it afterwards
+    const char* what;                                  // what lies under the name
+    std::function<void(const fs::path&)> prepare;      // puts it in the directory
+    std::function<void(const fs::path&)> expectIntact; // checks it afterwards
   };
   // what exists, how it is made, how it is checked
   const Case cases[] = {
-      {"a file",
-       [](const fs::path &at) { writeFile(at / "nizovi", "keep me\r\n"); },
-       [](const fs::path &at) {
-         EXPECT_EQ(readFileBytes(at / "nizovi"), "keep me\r\n");
-       }},
-      {"an empty file",
-       [](const fs::path &at) { writeFile(at / "nizovi", ""); },
-       [](const fs::path &at) { EXPECT_EQ(readFileBytes(at / "nizovi"), ""); }},
-      {"a directory",
-       [](const fs::path &at) { fs::create_directory(at / "nizovi"); },
-       [](const fs::path &at) {
+      {"a file", [](const fs::path& at) { writeFile(at / "nizovi", "keep me\r\n"); },
+       [](const fs::path& at) { EXPECT_EQ(readFileBytes(at / "nizovi"), "keep me\r\n"); }},
+      {"an empty file", [](const fs::path& at) { writeFile(at / "nizovi", ""); },
+       [](const fs::path& at) { EXPECT_EQ(readFileBytes(at / "nizovi"), ""); }},
+      {"a directory", [](const fs::path& at) { fs::create_directory(at / "nizovi"); },
+       [](const fs::path& at) {
          EXPECT_TRUE(fs::is_directory(at / "nizovi"));
          EXPECT_TRUE(fs::is_empty(at / "nizovi"));
        }},
       {"a link to nothing",
-       [](const fs::path &at) {
-         fs::create_symlink(at / "target", at / "nizovi");
-       },
-       [](const fs::path &at) {
+       [](const fs::path& at) { fs::create_symlink(at / "target", at / "nizovi"); },
+       [](const fs::path& at) {
          EXPECT_TRUE(fs::is_symlink(at / "nizovi"));
          EXPECT_FALSE(fs::exists(at / "target"));
        }},
       {"a link to a file",
-       [](const fs::path &at) {
+       [](const fs::path& at) {
          writeFile(at / "target", "target\n");
          fs::create_symlink(at / "target", at / "nizovi");
        },
-       [](const fs::path &at) {
+       [](const fs::path& at) {
          EXPECT_TRUE(fs::is_symlink(at / "nizovi"));
          EXPECT_EQ(readFileBytes(at / "target"), "target\n");
        }},
   };
-  for (const Case &row : cases) {
+  for (const Case& row : cases) {
     SCOPED_TRACE(row.what);
     const WorkDirectory directory;
     row.prepare(directory.path());
@@ -93,8 +84,7 @@ TEST(FileRefusals, SecondFileRunKeepsTheFirstRunsRecords) {
   EXPECT_EQ(second.standardError, fileExists);
   EXPECT_EQ(second.exitStatus, 1);
   EXPECT_EQ(readFileBytes(directory / "nizovi"), records);
-  EXPECT_EQ(records,
-            concat({fileRecord(1, "1.0000"), fileRecord(2, "2.0000")}));
+  EXPECT_EQ(records, concat({fileRecord(1, "1.0000"), fileRecord(2, "2.0000")}));
 }
 
 // On the terminal the open follows the read of the choice, which has ended
@@ -112,8 +102,7 @@ TEST(FileRefusals, ExistingFileAtTheTerminal) {
 // subtle: with standard input, output and error open, a limit of 3
 // descriptors leaves none for the create, whichever number it would get.
 TEST(FileRefusals, NoFreeHandleStopsTheOpen) {
-  const std::string tooMany{
-      report("F6417", "OPEN(nizovi)", "too many open files")};
+  const std::string tooMany{report("F6417", "OPEN(nizovi)", "too many open files")};
   const ResourceLimits limits{3, std::nullopt};
   struct Case {
     bool terminal;      // both streams at the terminal, else pipes
@@ -124,14 +113,12 @@ TEST(FileRefusals, NoFreeHandleStopsTheOpen) {
       {false, redirectedDialogue()},
       {true, terminalDialogue("2", "1 0", "2")},
   };
-  for (const Case &row : cases) {
+  for (const Case& row : cases) {
     const WorkDirectory directory;
-    const auto result{
-        row.terminal
-            ? runOnTerminal({"2", "1 0", "2"}, directory.path(),
-                            testing::TerminalSides::InputAndOutput, limits)
-            : runWithPipes("2\n1 0\n2\n1\n1\n", directory.path(), limits)};
-    const char *input{row.terminal ? "terminal" : "pipes"};
+    const auto result{row.terminal ? runOnTerminal({"2", "1 0", "2"}, directory.path(),
+                                                   testing::TerminalSides::InputAndOutput, limits)
+                                   : runWithPipes("2\n1 0\n2\n1\n1\n", directory.path(), limits)};
+    const char* input{row.terminal ? "terminal" : "pipes"};
     EXPECT_EQ(result.standardOutput, row.output) << input;
     EXPECT_EQ(result.standardError, tooMany) << input;
     EXPECT_EQ(result.exitStatus, 1) << input;

@@ -22,22 +22,21 @@ TEST(ScreenRun, TerminalShowsTheWholeRunByteForByte) {
 
   // The echo of each typed line ends in a bare line feed: the terminal's
   // output post-processing is off, so no carriage return is added to it.
-  const std::string expected{
-      "unesite broj elemenata niza"
-      "\r\n"
-      "2\n"
-      "d(i+1)=b+d(i) i d(0)=k"
-      "\r\nunesite b i k "
-      "\r\n"
-      "1 0\n"
-      "ako zelite ispis na ekran pritisni 1"
-      "\r\nako zelite ispis u datoteku 'nizovi' pritisni 2"
-      "\r\n"
-      "1\n"
-      "       i=    1         d=         1.0000"
-      "\r\n       i=    2         d=         2.0000"
-      "\r\nStop - Program terminated.\r\n"
-      "\r\n"};
+  const std::string expected{"unesite broj elemenata niza"
+                             "\r\n"
+                             "2\n"
+                             "d(i+1)=b+d(i) i d(0)=k"
+                             "\r\nunesite b i k "
+                             "\r\n"
+                             "1 0\n"
+                             "ako zelite ispis na ekran pritisni 1"
+                             "\r\nako zelite ispis u datoteku 'nizovi' pritisni 2"
+                             "\r\n"
+                             "1\n"
+                             "       i=    1         d=         1.0000"
+                             "\r\n       i=    2         d=         2.0000"
+                             "\r\nStop - Program terminated.\r\n"
+                             "\r\n"};
   EXPECT_EQ(result.standardOutput, expected);
   EXPECT_EQ(result.standardError, "");
   EXPECT_EQ(result.exitStatus, 0);
@@ -48,16 +47,15 @@ TEST(ScreenRun, PipesPutALineEndBeforeEveryRecordButTheFirst) {
   const WorkDirectory directory;
   const auto result{runWithPipes("2\n1 0\n1\n", directory.path())};
 
-  const std::string expected{
-      "unesite broj elemenata niza"
-      "\r\nd(i+1)=b+d(i) i d(0)=k"
-      "\r\nunesite b i k "
-      "\r\nako zelite ispis na ekran pritisni 1"
-      "\r\nako zelite ispis u datoteku 'nizovi' pritisni 2"
-      "\r\n       i=    1         d=         1.0000"
-      "\r\n       i=    2         d=         2.0000"
-      "\r\nStop - Program terminated.\r\n"
-      "\r\n"};
+  const std::string expected{"unesite broj elemenata niza"
+                             "\r\nd(i+1)=b+d(i) i d(0)=k"
+                             "\r\nunesite b i k "
+                             "\r\nako zelite ispis na ekran pritisni 1"
+                             "\r\nako zelite ispis u datoteku 'nizovi' pritisni 2"
+                             "\r\n       i=    1         d=         1.0000"
+                             "\r\n       i=    2         d=         2.0000"
+                             "\r\nStop - Program terminated.\r\n"
+                             "\r\n"};
   EXPECT_EQ(result.standardOutput, expected);
   EXPECT_EQ(result.standardError, "");
   EXPECT_EQ(result.exitStatus, 0);
@@ -68,20 +66,18 @@ TEST(ScreenRun, PipesPutALineEndBeforeEveryRecordButTheFirst) {
 TEST(ScreenRun, OneStreamAtTheTerminalWritesAsThroughPipes) {
   struct Case {
     TerminalSides sides; // which stream is the terminal
-    const char *name;    // for the failure message
+    const char* name;    // for the failure message
   };
   // sides, name
   const Case cases[] = {
       {TerminalSides::InputOnly, "input at the terminal, output redirected"},
       {TerminalSides::OutputOnly, "output at the terminal, input redirected"},
   };
-  const std::string expected{
-      concat({redirectedDialogue(), crlf, screenLine(1, "1.0000"), crlf,
-              screenLine(2, "2.0000"), crlf, stopMessage, crlf})};
-  for (const Case &row : cases) {
+  const std::string expected{concat({redirectedDialogue(), crlf, screenLine(1, "1.0000"), crlf,
+                                     screenLine(2, "2.0000"), crlf, stopMessage, crlf})};
+  for (const Case& row : cases) {
     const WorkDirectory directory;
-    const auto result{
-        runOnTerminal({"2", "1 0", "1"}, directory.path(), row.sides)};
+    const auto result{runOnTerminal({"2", "1 0", "1"}, directory.path(), row.sides)};
     EXPECT_EQ(result.standardOutput, expected) << row.name;
     EXPECT_EQ(result.standardError, "") << row.name;
     EXPECT_EQ(result.exitStatus, 0) << row.name;
@@ -94,7 +90,7 @@ TEST(ScreenRun, OneStreamAtTheTerminalWritesAsThroughPipes) {
 TEST(ScreenRun, CountBelowOneListsNothing) {
   struct Case {
     bool terminal;        // both streams at the terminal, else pipes
-    const char *count;    // the answer for n
+    const char* count;    // the answer for n
     std::string expected; // standard output
   };
   // terminal, answer for n, expected standard output
@@ -104,14 +100,12 @@ TEST(ScreenRun, CountBelowOneListsNothing) {
       {false, "0", concat({redirectedDialogue(), crlf, stopMessage})},
       {false, "-3", concat({redirectedDialogue(), crlf, stopMessage})},
   };
-  for (const Case &row : cases) {
+  for (const Case& row : cases) {
     const WorkDirectory directory;
-    const auto result{
-        row.terminal ? runOnTerminal({row.count, "1 0", "1"}, directory.path())
-                     : runWithPipes(concat({row.count, "\n1 0\n1\n"}),
-                                    directory.path())};
-    const std::string input{
-        concat({row.terminal ? "terminal" : "pipes", ", n=", row.count})};
+    const auto result{row.terminal
+                          ? runOnTerminal({row.count, "1 0", "1"}, directory.path())
+                          : runWithPipes(concat({row.count, "\n1 0\n1\n"}), directory.path())};
+    const std::string input{concat({row.terminal ? "terminal" : "pipes", ", n=", row.count})};
     EXPECT_EQ(result.standardOutput, row.expected) << input;
     EXPECT_EQ(result.standardError, "") << input;
     EXPECT_EQ(result.exitStatus, 0) << input;
@@ -122,20 +116,17 @@ TEST(ScreenRun, CountBelowOneListsNothing) {
 // leaves no file behind.
 TEST(ScreenRun, EveryChoiceButTwoListsOnTheScreen) {
   // the answer for the choice
-  const char *const choices[] = {"1", "0", "3", "-2", "65538"};
+  const char* const choices[] = {"1", "0", "3", "-2", "65538"};
   const std::string expected{
-      concat({redirectedDialogue(), crlf, screenLine(1, "-.5000"), crlf,
-              screenLine(2, "1.0000"), crlf, screenLine(3, "2.5000"), crlf,
-              stopMessage, crlf})};
-  for (const char *choice : choices) {
+      concat({redirectedDialogue(), crlf, screenLine(1, "-.5000"), crlf, screenLine(2, "1.0000"),
+              crlf, screenLine(3, "2.5000"), crlf, stopMessage, crlf})};
+  for (const char* choice : choices) {
     const WorkDirectory directory;
-    const auto result{
-        runWithPipes(concat({"3\n1.5 -2\n", choice, "\n"}), directory.path())};
+    const auto result{runWithPipes(concat({"3\n1.5 -2\n", choice, "\n"}), directory.path())};
     EXPECT_EQ(result.standardOutput, expected) << "choice " << choice;
     EXPECT_EQ(result.standardError, "") << "choice " << choice;
     EXPECT_EQ(result.exitStatus, 0) << "choice " << choice;
-    EXPECT_FALSE(readFileBytes(directory / "nizovi").has_value())
-        << "choice " << choice;
+    EXPECT_FALSE(readFileBytes(directory / "nizovi").has_value()) << "choice " << choice;
   }
 }
 
@@ -155,9 +146,9 @@ TEST(ScreenRun, TenThousandElementsAreAllListed) {
       << visible(result.standardOutput.substr(
              result.standardOutput.size() -
              std::min<std::size_t>(200, result.standardOutput.size())));
-  EXPECT_NE(result.standardOutput.find(concat(
-                {crlf, "       i=10000         d=     10000.0000", crlf})),
-            std::string::npos);
+  EXPECT_NE(
+      result.standardOutput.find(concat({crlf, "       i=10000         d=     10000.0000", crlf})),
+      std::string::npos);
   EXPECT_EQ(result.standardError, "");
   EXPECT_EQ(result.exitStatus, 0);
 }

@@ -1,5 +1,4 @@
-// The texts the program shows and stores, written out byte for byte, for
-// building what a run is expected to produce.
+// Byte-exact texts the program shows and stores, for building expectations.
 #pragma once
 
 #include <initializer_list>
@@ -15,13 +14,10 @@ inline constexpr std::string_view crlf{"\r\n"};
 inline constexpr std::string_view askCount{"unesite broj elemenata niza"};
 inline constexpr std::string_view formula{"d(i+1)=b+d(i) i d(0)=k"};
 inline constexpr std::string_view askStepAndStart{"unesite b i k "};
-inline constexpr std::string_view offerScreen{
-    "ako zelite ispis na ekran pritisni 1"};
-inline constexpr std::string_view offerFile{
-    "ako zelite ispis u datoteku 'nizovi' pritisni 2"};
+inline constexpr std::string_view offerScreen{"ako zelite ispis na ekran pritisni 1"};
+inline constexpr std::string_view offerFile{"ako zelite ispis u datoteku 'nizovi' pritisni 2"};
 inline constexpr std::string_view askRecordCount{"koliko slogova zelite "};
-inline constexpr std::string_view askFirstRecord{
-    "od kog sloga zelite citanje "};
+inline constexpr std::string_view askFirstRecord{"od kog sloga zelite citanje "};
 inline constexpr std::string_view stopMessage{"Stop - Program terminated.\r\n"};
 
 inline std::string concat(std::initializer_list<std::string_view> parts) {
@@ -65,26 +61,22 @@ inline std::string fileRecord(int index, std::string_view value) {
 // INTEGER").
 inline std::string report(std::string_view code, std::string_view statement,
                           std::string_view text) {
-  return concat(
-      {crlf, "run-time error ", code, ": ", statement, crlf, "- ", text, crlf});
+  return concat({crlf, "run-time error ", code, ": ", statement, crlf, "- ", text, crlf});
 }
 
 // The first five prompts with both streams redirected (two console units):
 // each but the first starts on a new line, and reads add nothing.
 inline std::string redirectedDialogue() {
-  return joinedLines(
-      {askCount, formula, askStepAndStart, offerScreen, offerFile});
+  return joinedLines({askCount, formula, askStepAndStart, offerScreen, offerFile});
 }
 
 // The same on a terminal (one console unit), with the answers typed: each
 // read first ends the prompt's line, the echo of Enter is a bare line feed,
 // and the prompt after a read starts right there.
-inline std::string terminalDialogue(std::string_view count,
-                                    std::string_view stepAndStart,
+inline std::string terminalDialogue(std::string_view count, std::string_view stepAndStart,
                                     std::string_view choice) {
-  return concat({askCount, crlf, count, "\n", formula, crlf, askStepAndStart,
-                 crlf, stepAndStart, "\n", offerScreen, crlf, offerFile, crlf,
-                 choice, "\n"});
+  return concat({askCount, crlf, count, "\n", formula, crlf, askStepAndStart, crlf, stepAndStart,
+                 "\n", offerScreen, crlf, offerFile, crlf, choice, "\n"});
 }
 
 // Shows a byte string with its control characters spelled out, for failure
@@ -106,10 +98,9 @@ inline std::string visible(std::string_view bytes) {
 }
 
 // A run's outcome, for a failure message that names input, expected and got.
-inline std::string describe(const testing::RunResult &result) {
+inline std::string describe(const testing::RunResult& result) {
   return concat({"stdout \"", visible(result.standardOutput), "\"\nstderr \"",
-                 visible(result.standardError), "\"\nstatus ",
-                 std::to_string(result.exitStatus)});
+                 visible(result.standardError), "\"\nstatus ", std::to_string(result.exitStatus)});
 }
 
 } // namespace niz::e2e

@@ -207,7 +207,7 @@ TEST_F(OpenCloseTest, SettingsAndNumbersThatCannotBeServedAreRefusedUntouched) {
     std::string_view code; // the error
     std::string_view text; // its message
   };
-  const auto with{[](auto change) {
+  const auto with{[](void (*change)(OpenOptions&)) {
     OpenOptions options{programOptions()};
     change(options);
     return options;

@@ -52,7 +52,7 @@ Pipe makePipe() {
   return {aboveStandardStreams(ends[0]), aboveStandardStreams(ends[1])};
 }
 
-void closeIfOpen(int &descriptor) {
+void closeIfOpen(int& descriptor) {
   if (descriptor >= 0) {
     ::close(descriptor);
     descriptor = notOpen;
@@ -65,17 +65,17 @@ void makeNonBlocking(int descriptor) {
 
 // What the child turns into its standard streams before it starts the program.
 struct ChildPlan {
-  int input;             // becomes standard input, unless the terminal does
-  int output;            // becomes standard output, unless the terminal does
-  int error;             // becomes standard error
-  const char *terminal;  // the pseudo-terminal's slave, or nullptr
-  bool inputOnTerminal;  // standard input is the terminal
-  bool outputOnTerminal; // standard output is the terminal
-  const char *directory; // where the program runs
-  const ResourceLimits *limits; // limits to set
+  int input;                    // becomes standard input, unless the terminal does
+  int output;                   // becomes standard output, unless the terminal does
+  int error;                    // becomes standard error
+  const char* terminal;         // the pseudo-terminal's slave, or nullptr
+  bool inputOnTerminal;         // standard input is the terminal
+  bool outputOnTerminal;        // standard output is the terminal
+  const char* directory;        // where the program runs
+  const ResourceLimits* limits; // limits to set
 };
 
-void setLimit(int resource, const std::optional<std::uint64_t> &value) {
+void setLimit(int resource, const std::optional<std::uint64_t>& value) {
   if (!value.has_value()) {
     return;
   }
@@ -85,15 +85,14 @@ void setLimit(int resource, const std::optional<std::uint64_t> &value) {
 
 void setLimitOf(pid_t child, int resource, std::uint64_t value) {
   const rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
-  if (::prlimit(child, static_cast<__rlimit_resource>(resource), &limit,
-                nullptr) != 0) {
+  if (::prlimit(child, static_cast<__rlimit_resource>(resource), &limit, nullptr) != 0) {
     ADD_FAILURE() << "prlimit failed: errno " << errno;
   }
 }
 
 // Opens the slave as the controlling terminal of a new session, with
 // output post-processing off so that bytes written arrive as written.
-int openTerminal(const char *slaveName) {
+int openTerminal(const char* slaveName) {
   ::setsid();
   const int slave{aboveStandardStreams(::open(slaveName, O_RDWR))};
   if (slave < 0) {
@@ -109,7 +108,7 @@ int openTerminal(const char *slaveName) {
 }
 
 // Runs in the child between fork and exec: only plain system calls here.
-[[noreturn]] void becomeProgram(const ChildPlan &plan) {
+[[noreturn]] void becomeProgram(const ChildPlan& plan) {
   int input{plan.input};
   int output{plan.output};
   if (plan.terminal != nullptr) {
@@ -120,8 +119,7 @@ int openTerminal(const char *slaveName) {
     input = plan.inputOnTerminal ? slave : input;
     output = plan.outputOnTerminal ? slave : output;
   }
-  if (::dup2(input, 0) < 0 || ::dup2(output, 1) < 0 ||
-      ::dup2(plan.error, 2) < 0) {
+  if (::dup2(input, 0) < 0 || ::dup2(output, 1) < 0 || ::dup2(plan.error, 2) < 0) {
     ::_exit(126);
   }
   if (::chdir(plan.directory) != 0) {
@@ -130,23 +128,21 @@ int openTerminal(const char *slaveName) {
   ::close_range(3, ~0U, 0);
   setLimit(RLIMIT_AS, plan.limits->addressSpace);
   ::signal(SIGPIPE, SIG_DFL);
-  ::execl(NIZ_PROGRAM, NIZ_PROGRAM, static_cast<char *>(nullptr));
+  ::execl(NIZ_PROGRAM, NIZ_PROGRAM, static_cast<char*>(nullptr));
   constexpr char complaint[]{"cannot start " NIZ_PROGRAM "\n"};
-  [[maybe_unused]] const auto ignored{
-      ::write(2, complaint, sizeof complaint - 1)};
+  [[maybe_unused]] const auto ignored{::write(2, complaint, sizeof complaint - 1)};
   ::_exit(127);
 }
 
 // One descriptor whose bytes are collected.
 struct Drain {
-  int descriptor;    // non-blocking; notOpen once finished
-  std::string *sink; // where its bytes go
-  bool
-      endsOnlyAfterExit; // a terminal master reports EIO while no slave is open
+  int descriptor;         // non-blocking; notOpen once finished
+  std::string* sink;      // where its bytes go
+  bool endsOnlyAfterExit; // a terminal master reports EIO while no slave is open
 };
 
 // Takes what is there now; closes the descriptor at its end.
-void drainAvailable(Drain &drain, bool childGone) {
+void drainAvailable(Drain& drain, bool childGone) {
   char chunk[4096];
   while (drain.descriptor >= 0) {
     const ssize_t got{::read(drain.descriptor, chunk, sizeof chunk)};
@@ -173,10 +169,9 @@ struct Feed {
   std::string_view bytes; // what is still to write
 };
 
-void feedAvailable(Feed &feed) {
+void feedAvailable(Feed& feed) {
   while (feed.descriptor >= 0 && !feed.bytes.empty()) {
-    const ssize_t put{
-        ::write(feed.descriptor, feed.bytes.data(), feed.bytes.size())};
+    const ssize_t put{::write(feed.descriptor, feed.bytes.data(), feed.bytes.size())};
     if (put > 0) {
       feed.bytes.remove_prefix(static_cast<std::size_t>(put));
       continue;
@@ -192,10 +187,9 @@ void feedAvailable(Feed &feed) {
   closeIfOpen(feed.descriptor);
 }
 
-std::string procText(pid_t child, const char *entry) {
+std::string procText(pid_t child, const char* entry) {
   std::ifstream file{"/proc/" + std::to_string(child) + "/" + entry};
-  return {std::istreambuf_iterator<char>{file},
-          std::istreambuf_iterator<char>{}};
+  return {std::istreambuf_iterator<char>{file}, std::istreambuf_iterator<char>{}};
 }
 
 // The child sleeps inside read(0, ...): it has written everything that
@@ -226,7 +220,7 @@ struct Typist {
   std::uint64_t readsBefore;     // completed reads when keys[next] was typed
 };
 
-bool typedEverything(const Typist &typist) {
+bool typedEverything(const Typist& typist) {
   return typist.next >= typist.keys.size() && !typist.typed;
 }
 
@@ -242,7 +236,7 @@ void typeLine(int master, std::string_view line) {
   }
 }
 
-void typeWhenAsked(Typist &typist, pid_t child, bool asking, int master) {
+void typeWhenAsked(Typist& typist, pid_t child, bool asking, int master) {
   if (typist.typed) {
     if (completedReads(child) > typist.readsBefore) {
       typist.typed = false;
@@ -278,8 +272,8 @@ struct Supervision {
   std::optional<std::uint64_t> openFiles; // descriptor limit still to set
 };
 
-bool allDrained(const std::vector<Drain> &drains) {
-  for (const Drain &drain : drains) {
+bool allDrained(const std::vector<Drain>& drains) {
+  for (const Drain& drain : drains) {
     if (drain.descriptor >= 0) {
       return false;
     }
@@ -287,9 +281,9 @@ bool allDrained(const std::vector<Drain> &drains) {
   return true;
 }
 
-void waitForActivity(Supervision &run) {
+void waitForActivity(Supervision& run) {
   std::vector<pollfd> watched;
-  for (const Drain &drain : run.drains) {
+  for (const Drain& drain : run.drains) {
     if (drain.descriptor >= 0) {
       watched.push_back({drain.descriptor, POLLIN, 0});
     }
@@ -305,7 +299,7 @@ void waitForActivity(Supervision &run) {
 
 // One round while the child lives: limits, input, and the check that it
 // does not wait for a line nobody will type.
-bool tendLivingChild(Supervision &run) {
+bool tendLivingChild(Supervision& run) {
   const bool asking{waitsForStandardInput(run.child)};
   if (run.openFiles.has_value()) {
     // subtle: set only once the program runs, because the dynamic loader
@@ -321,19 +315,19 @@ bool tendLivingChild(Supervision &run) {
     return true;
   }
   if (asking && typedEverything(run.typist)) {
-    ADD_FAILURE() << "the program asks for more input than the "
-                  << run.typist.keys.size() << " typed lines";
+    ADD_FAILURE() << "the program asks for more input than the " << run.typist.keys.size()
+                  << " typed lines";
     return false;
   }
   typeWhenAsked(run.typist, run.child, asking, run.master);
   return true;
 }
 
-int stopChild(Supervision &run) {
+int stopChild(Supervision& run) {
   ::kill(run.child, SIGKILL);
   int waitStatus{0};
   ::waitpid(run.child, &waitStatus, 0);
-  for (Drain &drain : run.drains) {
+  for (Drain& drain : run.drains) {
     drainAvailable(drain, true);
     closeIfOpen(drain.descriptor);
   }
@@ -341,7 +335,7 @@ int stopChild(Supervision &run) {
   return -1;
 }
 
-int superviseUntilEnd(Supervision &run) {
+int superviseUntilEnd(Supervision& run) {
   const auto deadline{Clock::now() + std::chrono::seconds{runTimeoutSeconds}};
   bool gone{false};
   int waitStatus{0};
@@ -359,14 +353,14 @@ int superviseUntilEnd(Supervision &run) {
       return stopChild(run);
     }
     waitForActivity(run);
-    for (Drain &drain : run.drains) {
+    for (Drain& drain : run.drains) {
       drainAvailable(drain, gone);
     }
   }
   return exitStatusOf(waitStatus);
 }
 
-pid_t startChild(const ChildPlan &plan) {
+pid_t startChild(const ChildPlan& plan) {
   const pid_t child{::fork()};
   if (child == 0) {
     becomeProgram(plan);
@@ -387,9 +381,9 @@ void ignoreBrokenPipes() {
   static_cast<void>(done);
 }
 
-std::vector<std::string> keysOf(const std::vector<std::string> &typedLines) {
+std::vector<std::string> keysOf(const std::vector<std::string>& typedLines) {
   std::vector<std::string> keys;
-  for (const std::string &line : typedLines) {
+  for (const std::string& line : typedLines) {
     keys.push_back(line == endOfInputKey ? line : line + "\n");
   }
   return keys;
@@ -397,9 +391,9 @@ std::vector<std::string> keysOf(const std::vector<std::string> &typedLines) {
 
 // What a pipe standing in for the keyboard holds: the lines up to the
 // end-of-input key, each ended by a line feed.
-std::string pipedKeys(const std::vector<std::string> &typedLines) {
+std::string pipedKeys(const std::vector<std::string>& typedLines) {
   std::string bytes;
-  for (const std::string &line : typedLines) {
+  for (const std::string& line : typedLines) {
     if (line == endOfInputKey) {
       break;
     }
@@ -414,8 +408,7 @@ struct Terminal {
 };
 
 Terminal openPseudoTerminal() {
-  const int master{
-      aboveStandardStreams(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC))};
+  const int master{aboveStandardStreams(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC))};
   char name[256]{};
   if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0 ||
       ::ptsname_r(master, name, sizeof name) != 0) {
@@ -427,9 +420,8 @@ Terminal openPseudoTerminal() {
 
 } // namespace
 
-RunResult runWithPipes(std::string_view input,
-                       const std::filesystem::path &workDirectory,
-                       const ResourceLimits &limits) {
+RunResult runWithPipes(std::string_view input, const std::filesystem::path& workDirectory,
+                       const ResourceLimits& limits) {
   ignoreBrokenPipes();
   Pipe in{makePipe()};
   Pipe out{makePipe()};
@@ -448,20 +440,20 @@ RunResult runWithPipes(std::string_view input,
   makeNonBlocking(in.writeEnd);
   makeNonBlocking(out.readEnd);
   makeNonBlocking(err.readEnd);
-  Supervision run{child,
-                  {{out.readEnd, &result.standardOutput, false},
-                   {err.readEnd, &result.standardError, false}},
-                  {in.writeEnd, input},
-                  {},
-                  notOpen,
-                  limits.openFiles};
+  Supervision run{
+      child,
+      {{out.readEnd, &result.standardOutput, false}, {err.readEnd, &result.standardError, false}},
+      {in.writeEnd, input},
+      {},
+      notOpen,
+      limits.openFiles};
   result.exitStatus = superviseUntilEnd(run);
   return result;
 }
 
-RunResult runOnTerminal(const std::vector<std::string> &typedLines,
-                        const std::filesystem::path &workDirectory,
-                        TerminalSides sides, const ResourceLimits &limits) {
+RunResult runOnTerminal(const std::vector<std::string>& typedLines,
+                        const std::filesystem::path& workDirectory, TerminalSides sides,
+                        const ResourceLimits& limits) {
   ignoreBrokenPipes();
   Terminal terminal{openPseudoTerminal()};
   if (terminal.master < 0) {
@@ -473,10 +465,8 @@ RunResult runOnTerminal(const std::vector<std::string> &typedLines,
   Pipe out{makePipe()};
   Pipe err{makePipe()};
   const std::string directory{workDirectory.string()};
-  const ChildPlan plan{in.readEnd,        out.writeEnd,
-                       err.writeEnd,      terminal.name.c_str(),
-                       inputOnTerminal,   outputOnTerminal,
-                       directory.c_str(), &limits};
+  const ChildPlan plan{in.readEnd,      out.writeEnd,     err.writeEnd,      terminal.name.c_str(),
+                       inputOnTerminal, outputOnTerminal, directory.c_str(), &limits};
   const pid_t child{startChild(plan)};
   closeIfOpen(in.readEnd);
   closeIfOpen(out.writeEnd);
@@ -493,27 +483,22 @@ RunResult runOnTerminal(const std::vector<std::string> &typedLines,
   // What the terminal shows is the program's output where that is the
   // terminal; otherwise the echo there is dropped and the pipe counts.
   std::string screen;
-  std::string *terminalSink{outputOnTerminal ? &result.standardOutput
-                                             : &screen};
-  const std::string pipedInput{inputOnTerminal ? std::string{}
-                                               : pipedKeys(typedLines)};
-  Supervision run{
-      child,
-      {{terminal.master, terminalSink, true},
-       {out.readEnd, &result.standardOutput, false},
-       {err.readEnd, &result.standardError, false}},
-      {in.writeEnd, pipedInput},
-      {inputOnTerminal ? keysOf(typedLines) : std::vector<std::string>{}, 0,
-       false, 0},
-      inputOnTerminal ? terminal.master : notOpen,
-      limits.openFiles};
+  std::string* terminalSink{outputOnTerminal ? &result.standardOutput : &screen};
+  const std::string pipedInput{inputOnTerminal ? std::string{} : pipedKeys(typedLines)};
+  Supervision run{child,
+                  {{terminal.master, terminalSink, true},
+                   {out.readEnd, &result.standardOutput, false},
+                   {err.readEnd, &result.standardError, false}},
+                  {in.writeEnd, pipedInput},
+                  {inputOnTerminal ? keysOf(typedLines) : std::vector<std::string>{}, 0, false, 0},
+                  inputOnTerminal ? terminal.master : notOpen,
+                  limits.openFiles};
   result.exitStatus = superviseUntilEnd(run);
   return result;
 }
 
 WorkDirectory::WorkDirectory() {
-  std::string pattern{
-      (std::filesystem::temp_directory_path() / "niz-e2e-XXXXXX").string()};
+  std::string pattern{(std::filesystem::temp_directory_path() / "niz-e2e-XXXXXX").string()};
   if (::mkdtemp(pattern.data()) == nullptr) {
     ADD_FAILURE() << "mkdtemp failed: errno " << errno;
   }
@@ -525,15 +510,13 @@ WorkDirectory::~WorkDirectory() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-std::optional<std::string> readFileBytes(const std::filesystem::path &file) {
+std::optional<std::string> readFileBytes(const std::filesystem::path& file) {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(
-          std::filesystem::symlink_status(file, error))) {
+  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file, error))) {
     return std::nullopt;
   }
   std::ifstream stream{file, std::ios::binary};
-  return std::string{std::istreambuf_iterator<char>{stream},
-                     std::istreambuf_iterator<char>{}};
+  return std::string{std::istreambuf_iterator<char>{stream}, std::istreambuf_iterator<char>{}};
 }
 
 } // namespace niz::testing

@@ -1,5 +1,4 @@
-// Runs the built program in a child process, through pipes or on a
-// pseudo-terminal, and captures every byte it writes.
+// Runs the built program through pipes or on a pseudo-terminal, capturing all.
 #pragma once
 
 #include <cstdint>
@@ -12,11 +11,9 @@
 namespace niz::testing {
 
 struct RunResult {
-  std::string standardOutput; // what reached standard output; on a terminal
-                              // with the echo
-  std::string standardError;  // what reached standard error
-  int exitStatus; // exit status; 1000 + signal number after a signal; -1 on
-                  // timeout
+  std::string standardOutput; // standard output; on a terminal with the echo
+  std::string standardError;  // standard error
+  int exitStatus;             // 1000 + the signal after one; -1 after a timeout
 };
 
 // Limits on the program's process. The address space is limited from the
@@ -24,8 +21,7 @@ struct RunResult {
 // input (its input is held back until then), since the dynamic loader needs
 // a descriptor of its own before the program runs.
 struct ResourceLimits {
-  std::optional<std::uint64_t>
-      openFiles; // RLIMIT_NOFILE: one above the highest descriptor
+  std::optional<std::uint64_t> openFiles;    // RLIMIT_NOFILE: one above the highest descriptor
   std::optional<std::uint64_t> addressSpace; // RLIMIT_AS, in bytes
 };
 
@@ -45,9 +41,8 @@ inline constexpr int runTimeoutSeconds{20};
 // Runs the program in `workDirectory` with `input` as the whole of standard
 // input (a pipe, closed after the last byte) and standard output and
 // standard error captured from pipes.
-RunResult runWithPipes(std::string_view input,
-                       const std::filesystem::path &workDirectory,
-                       const ResourceLimits &limits = {});
+RunResult runWithPipes(std::string_view input, const std::filesystem::path& workDirectory,
+                       const ResourceLimits& limits = {});
 
 // Runs the program in `workDirectory` on a fresh pseudo-terminal: canonical
 // input and echo on, output post-processing off (the program's CR LF arrive
@@ -59,12 +54,13 @@ RunResult runWithPipes(std::string_view input,
 // standard input, and the next only after that read has taken it, so the
 // echo of every line lands right after the output that preceded the read,
 // as it would for a person at the keyboard. Lines left when the program ends
-// are never typed. With OutputOnly all lines are in the pipe from the start,
-// and the end-of-input key ends what is typed there.
-RunResult runOnTerminal(const std::vector<std::string> &typedLines,
-                        const std::filesystem::path &workDirectory,
+// are never typed; a program that asks for a line after the last one is
+// killed and the test fails. With OutputOnly all lines are in the pipe from
+// the start, and the end-of-input key ends what is typed there.
+RunResult runOnTerminal(const std::vector<std::string>& typedLines,
+                        const std::filesystem::path& workDirectory,
                         TerminalSides sides = TerminalSides::InputAndOutput,
-                        const ResourceLimits &limits = {});
+                        const ResourceLimits& limits = {});
 
 // A fresh empty directory under the system's temporary directory, removed
 // with all it holds when the object goes.
@@ -72,21 +68,19 @@ class WorkDirectory {
 public:
   WorkDirectory();
   ~WorkDirectory();
-  WorkDirectory(const WorkDirectory &) = delete;
-  WorkDirectory &operator=(const WorkDirectory &) = delete;
+  WorkDirectory(const WorkDirectory&) = delete;
+  WorkDirectory& operator=(const WorkDirectory&) = delete;
 
-  const std::filesystem::path &path() const { return path_; }
+  const std::filesystem::path& path() const { return path_; }
   // The path of `name` inside the directory.
-  std::filesystem::path operator/(std::string_view name) const {
-    return path_ / name;
-  }
+  std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
 
 private:
   std::filesystem::path path_; // the directory made
 };
 
 // The bytes of a regular file, or nothing when `file` is not one.
-std::optional<std::string> readFileBytes(const std::filesystem::path &file);
+std::optional<std::string> readFileBytes(const std::filesystem::path& file);
 
 // True when this build runs under a sanitizer that reserves more address
 // space than a memory limit can allow.
