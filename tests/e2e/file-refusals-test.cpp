@@ -102,6 +102,9 @@ TEST(FileRefusals, ExistingFileAtTheTerminal) {
 // subtle: with standard input, output and error open, a limit of 3
 // descriptors leaves none for the create, whichever number it would get.
 TEST(FileRefusals, NoFreeHandleStopsTheOpen) {
+  if (testing::builtWithAddressSanitizer()) {
+    GTEST_SKIP() << "the sanitizer's leak check needs descriptors of its own at the exit";
+  }
   const std::string tooMany{report("F6417", "OPEN(nizovi)", "too many open files")};
   const ResourceLimits limits{3, std::nullopt};
   struct Case {

@@ -82,8 +82,8 @@ private:
 // The bytes of a regular file, or nothing when `file` is not one.
 std::optional<std::string> readFileBytes(const std::filesystem::path& file);
 
-// True when this build runs under a sanitizer that reserves more address
-// space than a memory limit can allow.
+// True when this build runs under AddressSanitizer, which reserves more
+// address space than a memory limit allows and needs descriptors at exit.
 constexpr bool builtWithAddressSanitizer() {
 #if defined(__SANITIZE_ADDRESS__)
   return true;

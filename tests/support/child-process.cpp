@@ -1,0 +1,133 @@
+// Starting the program in a child process with its standard streams set up.
+#include "support/child-process.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace niz::testing {
+namespace {
+
+// Moves a descriptor above the standard three, so that setting up the
+// child's 0, 1 and 2 can never close it by accident (the test process
+// itself may run without a standard input).
+int aboveStandardStreams(int descriptor) {
+  if (descriptor < 0 || descriptor > 2) {
+    return descriptor;
+  }
+  const int moved{::fcntl(descriptor, F_DUPFD_CLOEXEC, 3)};
+  ::close(descriptor);
+  return moved;
+}
+
+void setLimit(int resource, const std::optional<std::uint64_t>& value) {
+  if (!value.has_value()) {
+    return;
+  }
+  const rlimit limit{static_cast<rlim_t>(*value), static_cast<rlim_t>(*value)};
+  ::setrlimit(resource, &limit);
+}
+
+// Opens the slave as the controlling terminal of a new session, with
+// output post-processing off so that bytes written arrive as written.
+int openTerminal(const char* slaveName) {
+  ::setsid();
+  const int slave{aboveStandardStreams(::open(slaveName, O_RDWR))};
+  if (slave < 0) {
+    return notOpen;
+  }
+  ::ioctl(slave, TIOCSCTTY, 0);
+  termios mode{};
+  ::tcgetattr(slave, &mode);
+  mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  mode.c_lflag |= static_cast<tcflag_t>(ICANON | ECHO);
+  ::tcsetattr(slave, TCSANOW, &mode);
+  return slave;
+}
+
+// Runs in the child between fork and exec: only plain system calls here.
+[[noreturn]] void becomeProgram(const ChildPlan& plan) {
+  int input{plan.input};
+  int output{plan.output};
+  if (plan.terminal != nullptr) {
+    const int slave{openTerminal(plan.terminal)};
+    if (slave < 0) {
+      ::_exit(126);
+    }
+    input = plan.inputOnTerminal ? slave : input;
+    output = plan.outputOnTerminal ? slave : output;
+  }
+  if (::dup2(input, 0) < 0 || ::dup2(output, 1) < 0 || ::dup2(plan.error, 2) < 0) {
+    ::_exit(126);
+  }
+  if (::chdir(plan.directory) != 0) {
+    ::_exit(125);
+  }
+  ::close_range(3, ~0U, 0);
+  setLimit(RLIMIT_AS, plan.limits->addressSpace);
+  ::signal(SIGPIPE, SIG_DFL);
+  ::execl(NIZ_PROGRAM, NIZ_PROGRAM, static_cast<char*>(nullptr));
+  constexpr char complaint[]{"cannot start " NIZ_PROGRAM "\n"};
+  [[maybe_unused]] const auto ignored{::write(2, complaint, sizeof complaint - 1)};
+  ::_exit(127);
+}
+
+} // namespace
+
+Pipe makePipe() {
+  int ends[2]{notOpen, notOpen};
+  if (::pipe2(ends, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "pipe2 failed: errno " << errno;
+    return {notOpen, notOpen};
+  }
+  return {aboveStandardStreams(ends[0]), aboveStandardStreams(ends[1])};
+}
+
+void closeIfOpen(int& descriptor) {
+  if (descriptor >= 0) {
+    ::close(descriptor);
+    descriptor = notOpen;
+  }
+}
+
+void makeNonBlocking(int descriptor) {
+  ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) | O_NONBLOCK);
+}
+
+void setLimitOf(pid_t child, int resource, std::uint64_t value) {
+  const rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
+  if (::prlimit(child, static_cast<__rlimit_resource>(resource), &limit, nullptr) != 0) {
+    ADD_FAILURE() << "prlimit failed: errno " << errno;
+  }
+}
+
+pid_t startChild(const ChildPlan& plan) {
+  const pid_t child{::fork()};
+  if (child == 0) {
+    becomeProgram(plan);
+  }
+  if (child < 0) {
+    ADD_FAILURE() << "fork failed: errno " << errno;
+  }
+  return child;
+}
+
+Terminal openPseudoTerminal() {
+  const int master{aboveStandardStreams(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC))};
+  char name[256]{};
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0 ||
+      ::ptsname_r(master, name, sizeof name) != 0) {
+    ADD_FAILURE() << "no pseudo-terminal: errno " << errno;
+    return {notOpen, {}};
+  }
+  return {master, name};
+}
+
+} // namespace niz::testing
