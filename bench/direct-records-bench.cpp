@@ -45,6 +45,8 @@ public:
     return {bytes.size(), false};
   }
   void close(niz::platform::Handle) override {}
+  void removeFile(std::string_view) override {}
+  void onIntegerDivideByZero(void (*)()) override {}
   void* allocate(std::size_t bytes) override { return std::malloc(bytes); }
   void release(void* block) override { std::free(block); }
   [[noreturn]] void exitProcess(int) override { std::abort(); }

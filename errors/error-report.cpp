@@ -1,48 +1,14 @@
 // Writing run-time error reports.
 #include "errors/error-report.h"
 
-#include <array>
-#include <charconv>
-#include <cstddef>
-
 #include "errors/exit-path.h"
+#include "errors/report-text.h"
 #include "platform/platform.h"
 
 namespace niz {
 namespace {
 
 bool latched{false};
-
-// A report is assembled here and written in one request.
-class ReportText {
-public:
-  void add(std::string_view part) {
-    const std::size_t room{text.size() - length};
-    const std::size_t taken{part.size() < room ? part.size() : room};
-    part.copy(text.data() + length, taken);
-    length += taken;
-  }
-  void addNumber(int value, int digits) {
-    std::array<char, 12> scratch{};
-    const auto [end, error]{std::to_chars(scratch.data(), scratch.data() + scratch.size(), value)};
-    (void)error;
-    const auto written{static_cast<int>(end - scratch.data())};
-    for (int pad{written}; pad < digits; ++pad) {
-      add("0");
-    }
-    add({scratch.data(), static_cast<std::size_t>(written)});
-  }
-  void writeToStandardError() const {
-    // Not checked: the run ends the same way whether the report got out.
-    (void)platform::os().write(platform::standardError, {text.data(), length});
-  }
-
-private:
-  std::array<char, 512> text{};
-  std::size_t length{0};
-};
-
-const std::string_view lineEnd{"\r\n"};
 
 } // namespace
 
@@ -66,7 +32,7 @@ void reportError(ErrorId id, std::string_view statementName, std::string_view un
   report.add("- ");
   report.add(messageOf(id).text);
   report.add(lineEnd);
-  report.writeToStandardError();
+  report.writeTo(platform::standardError);
   exitProgram(1);
 }
 
@@ -85,8 +51,52 @@ void reportMathError(int exception) {
   // The program's additions can raise nothing but overflow.
   report.add(exception == 4 ? "overflow" : "exception");
   report.add(lineEnd);
-  report.writeToStandardError();
+  report.writeTo(platform::standardError);
   exitProgram(128 + exception);
+}
+
+namespace {
+
+struct StartUpMessage {
+  StartUpError error;    // the condition
+  int number;            // R60 and this digit
+  std::string_view text; // the line after the code
+};
+
+constexpr StartUpMessage startUpMessages[]{
+    {StartUpError::StackOverflow, 0, "- stack overflow"},
+    {StartUpError::FloatingPointNotLoaded, 2, "- floating point not loaded"},
+    {StartUpError::IntegerDivideByZero, 3, "- integer divide by 0"},
+    {StartUpError::NoSpaceForEnvironment, 9, "- not enough space for environment"},
+};
+
+} // namespace
+
+void reportStartUpError(StartUpError error) {
+  if (latched) {
+    return;
+  }
+  latched = true;
+  const StartUpMessage* message{&startUpMessages[0]};
+  for (const StartUpMessage& candidate : startUpMessages) {
+    if (candidate.error == error) {
+      message = &candidate;
+    }
+  }
+  ReportText report{};
+  report.add(lineEnd);
+  report.add("run-time error R60");
+  report.addNumber(message->number, 2);
+  report.add(lineEnd);
+  report.add(message->text);
+  report.add(lineEnd);
+  report.writeTo(platform::standardError);
+  constexpr int machineStatus{255};
+  if (error == StartUpError::IntegerDivideByZero) {
+    exitProgram(machineStatus);
+  }
+  // The short exit: no exit step runs.
+  platform::os().exitProcess(machineStatus);
 }
 
 } // namespace niz

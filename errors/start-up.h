@@ -3,8 +3,9 @@
 
 namespace niz {
 
-// Notes which standard handles are terminals, creates the console units and
-// registers the closing of all units as an exit step.
+// Notes which standard handles are terminals, has an integer division by
+// zero reported, creates the console units and registers the closing of all
+// units as an exit step.
 void startUp();
 
 } // namespace niz

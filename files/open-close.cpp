@@ -178,7 +178,7 @@ void freeSlots(UnitNumber number) {
 }
 
 // Closes `unit`, connected to `number`, without touching the statement's kind.
-void closeConnection(UnitNumber number, Unit& unit) {
+void closeConnection(UnitNumber number, Unit& unit, Disposition disposition) {
   IoStatement& statement{ioState().statement};
   statement.unit = &unit; // a failing write-out names this unit
   if (unit.lineOpen) {
@@ -197,6 +197,9 @@ void closeConnection(UnitNumber number, Unit& unit) {
     return; // the console lives for the whole run
   }
   platform::os().close(unit.handle);
+  if (disposition == Disposition::Delete) {
+    platform::os().removeFile(unit.name);
+  }
   statement.unit = nullptr;
   deleteUnit(unit);
 }
@@ -241,10 +244,7 @@ void closeUnit(UnitNumber number, Disposition disposition) {
   if (unit == nullptr) {
     return; // not connected: nothing to do
   }
-  // A file is kept whatever the disposition: the system never asks for
-  // DELETE, and the platform offers no removal.
-  (void)disposition;
-  closeConnection(number, *unit);
+  closeConnection(number, *unit, disposition);
 }
 
 void closeAllUnits() {
@@ -252,7 +252,7 @@ void closeAllUnits() {
   for (std::size_t slot{1}; slot < state.table.slots.size(); ++slot) {
     const UnitSlot held{state.table.slots[slot]};
     if (held.unit != nullptr) {
-      closeConnection(held.number, *held.unit);
+      closeConnection(held.number, *held.unit, Disposition::None);
     }
   }
   if (state.consoleUnit == nullptr) {
@@ -262,7 +262,7 @@ void closeAllUnits() {
   // side, so nothing here may change it before this lookup.
   Unit* side{findUnit(console)};
   if (side != nullptr) {
-    closeConnection(console, *side);
+    closeConnection(console, *side, Disposition::None);
   }
 }
 

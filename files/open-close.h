@@ -25,7 +25,8 @@ enum class Disposition : std::uint8_t {
 void openUnit(UnitNumber number, std::string_view fileName, const OpenOptions& options);
 
 // The close statement: ends the connection of `number`, writing out what its
-// buffer still holds; a number not connected is left alone. The file is kept.
+// buffer still holds; a number not connected is left alone. The file is kept
+// unless the disposition is Delete.
 void closeUnit(UnitNumber number, Disposition disposition);
 
 // The exit step: closes the units of slots 1 to 20 in slot order, then the

@@ -65,11 +65,16 @@ public:
   virtual WriteOutcome writeAt(Handle handle, std::int64_t offset,
                                std::span<const char> bytes) = 0;
   virtual void close(Handle handle) = 0;
+  // Removes the file of that name; a refusal is not reported.
+  virtual void removeFile(std::string_view name) = 0;
 
   // Memory for units, their buffers and the program's data; nullptr when
   // none can be had.
   virtual void* allocate(std::size_t bytes) = 0;
   virtual void release(void* block) = 0;
+
+  // Has `handler` run when an integer division by zero traps.
+  virtual void onIntegerDivideByZero(void (*handler)()) = 0;
 
   [[noreturn]] virtual void exitProcess(int status) = 0;
 };

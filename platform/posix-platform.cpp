@@ -1,7 +1,9 @@
 // POSIX calls behind the platform seam.
 #include "platform/posix-platform.h"
 
+#include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
@@ -40,6 +42,27 @@ CreateRefusal refusalOf(int error) {
     // EACCES, EPERM, EROFS and every other refusal of the directory.
     return CreateRefusal::AccessDenied;
   }
+}
+
+// The name as the system wants it, NUL-terminated; false when it cannot be.
+bool terminated(std::string_view name, std::array<char, PATH_MAX>& path) {
+  if (name.size() >= path.size() || name.find('\0') != std::string_view::npos) {
+    return false;
+  }
+  name.copy(path.data(), name.size());
+  path[name.size()] = '\0';
+  return true;
+}
+
+void (*integerDivideHandler)(){nullptr};
+
+void onFloatingPointSignal(int signal, siginfo_t* info, void* /*context*/) {
+  if (info != nullptr && info->si_code == FPE_INTDIV && integerDivideHandler != nullptr) {
+    integerDivideHandler();
+  }
+  // Any other arithmetic trap ends the process as the system would.
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
 }
 
 int openFlags(AccessMode mode) {
@@ -116,19 +139,16 @@ WriteOutcome PosixPlatform::write(Handle handle, std::span<const char> bytes) {
 bool PosixPlatform::isTerminal(Handle handle) { return ::isatty(handle) == 1; }
 
 CreateOutcome PosixPlatform::createNew(std::string_view name, AccessMode mode) {
-  // The name must be NUL-terminated for the system; names are short.
-  char path[4096];
-  if (name.size() >= sizeof path) {
+  std::array<char, PATH_MAX> path{};
+  if (!terminated(name, path)) {
     return {-1, CreateRefusal::NotFound};
   }
-  name.copy(path, name.size());
-  path[name.size()] = '\0';
   // O_EXCL makes the create fail on anything that exists, a symbolic link
   // included (dangling or not): nothing existing is ever opened.
   const int flags{openFlags(mode) | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC};
   int handle{};
   do {
-    handle = ::open(path, flags, 0666);
+    handle = ::open(path.data(), flags, 0666);
   } while (handle < 0 && errno == EINTR);
   if (handle < 0) {
     return {-1, refusalOf(errno)};
@@ -166,6 +186,22 @@ WriteOutcome PosixPlatform::writeAt(Handle handle, std::int64_t offset,
 }
 
 void PosixPlatform::close(Handle handle) { ::close(handle); }
+
+void PosixPlatform::removeFile(std::string_view name) {
+  std::array<char, PATH_MAX> path{};
+  if (terminated(name, path)) {
+    (void)::unlink(path.data());
+  }
+}
+
+void PosixPlatform::onIntegerDivideByZero(void (*handler)()) {
+  integerDivideHandler = handler;
+  struct sigaction action{};
+  action.sa_sigaction = onFloatingPointSignal;
+  action.sa_flags = SA_SIGINFO;
+  sigemptyset(&action.sa_mask);
+  (void)::sigaction(SIGFPE, &action, nullptr);
+}
 
 void* PosixPlatform::allocate(std::size_t bytes) { return std::malloc(bytes); }
 

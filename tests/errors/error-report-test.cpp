@@ -6,6 +6,7 @@
 
 #include "errors/error-report.h"
 #include "errors/exit-path.h"
+#include "io/statement.h"
 #include "support/fresh-run.h"
 
 namespace niz {
@@ -78,6 +79,42 @@ TEST_F(ErrorReports, ExitStepsRunOnceInReverseOrder) {
   EXPECT_EQ(exitStatusOf([] { exitProgram(0); }), 0);
   EXPECT_EQ(exitStatusOf([] { exitProgram(0); }), 0);
   EXPECT_EQ(order, "ba");
+}
+
+struct MachineCase {
+  StartUpError error;   // the condition
+  int status;           // exit status
+  std::string expected; // standard error
+  bool unitsClosed;     // the exit steps ran: the open console line was ended
+};
+
+// condition | status | report | units closed
+const std::vector<MachineCase> machineCases{
+    {StartUpError::IntegerDivideByZero, 255, "\r\nrun-time error R6003\r\n- integer divide by 0\r\n",
+     true},
+    {StartUpError::StackOverflow, 255, "\r\nrun-time error R6000\r\n- stack overflow\r\n", false},
+    {StartUpError::FloatingPointNotLoaded, 255,
+     "\r\nrun-time error R6002\r\n- floating point not loaded\r\n", false},
+    {StartUpError::NoSpaceForEnvironment, 255,
+     "\r\nrun-time error R6009\r\n- not enough space for environment\r\n", false},
+};
+
+TEST_F(ErrorReports, MachineConditions) {
+  for (const MachineCase& example : machineCases) {
+    restart();
+    startConsole();
+    beginWrite(console, freeForm, noRecord, {item("q")}, ItemBatchEnd::EndOfStatement);
+    EXPECT_EQ(exitStatusOf([&] { reportStartUpError(example.error); }), example.status);
+    EXPECT_EQ(fake.standardError, example.expected);
+    EXPECT_EQ(fake.standardOutput, example.unitsClosed ? "q\r\n" : "q") << example.expected;
+  }
+}
+
+TEST_F(ErrorReports, StartUpHasIntegerDivisionReported) {
+  startConsole();
+  ASSERT_NE(fake.integerDivideHandler, nullptr);
+  EXPECT_EQ(exitStatusOf([&] { fake.integerDivideHandler(); }), 255);
+  EXPECT_EQ(fake.standardError, "\r\nrun-time error R6003\r\n- integer divide by 0\r\n");
 }
 
 } // namespace

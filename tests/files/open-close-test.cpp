@@ -261,17 +261,18 @@ TEST_F(OpenCloseTest, UnitsTakeTheFirstFreeSlotAndNoMoreThanTwenty) {
   EXPECT_EQ(fake.liveAllocations, 0U) << "the exit closed all twenty";
 }
 
-TEST_F(OpenCloseTest, CloseKeepsTheFileAndGivesEverythingBack) {
+TEST_F(OpenCloseTest, CloseKeepsOrDeletesTheFileAndGivesEverythingBack) {
   struct Case {
     Disposition disposition; // given to the close
     int records;             // records written before the close
+    bool kept;               // the file is still there afterwards
   };
-  // disposition | records written
+  // disposition | records written | kept
   const Case cases[]{
-      {Disposition::None, 2},
-      {Disposition::Keep, 2},
-      {Disposition::Delete, 1}, // the system never deletes; the file is kept
-      {Disposition::None, 0},   // right after the open: nothing is written
+      {Disposition::None, 2, true},
+      {Disposition::Keep, 2, true},
+      {Disposition::Delete, 1, false},
+      {Disposition::None, 0, true}, // right after the open: nothing is written
   };
   for (const Case& c : cases) {
     startRun();
@@ -284,8 +285,12 @@ TEST_F(OpenCloseTest, CloseKeepsTheFileAndGivesEverythingBack) {
     const int writesBefore{fake.fileWrites};
     closeUnit(fileUnit, c.disposition);
     const std::string trace{"disposition " + std::to_string(static_cast<int>(c.disposition))};
-    EXPECT_EQ(fileBytes(), expected) << trace;
-    EXPECT_FALSE(fake.file("nizovi")->open) << trace;
+    if (c.kept) {
+      EXPECT_EQ(fileBytes(), expected) << trace;
+      EXPECT_FALSE(fake.file("nizovi")->open) << trace;
+    } else {
+      EXPECT_EQ(fake.file("nizovi"), nullptr) << trace;
+    }
     EXPECT_EQ(fake.fileWrites, writesBefore) << trace << ": nothing was left to write";
     EXPECT_EQ(fake.liveAllocations, 0U) << trace;
     EXPECT_EQ(takenSlots(), 0) << trace;

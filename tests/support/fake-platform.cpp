@@ -128,6 +128,17 @@ void FakePlatform::close(platform::Handle handle) {
   }
 }
 
+void FakePlatform::removeFile(std::string_view name) {
+  for (auto entry{files.begin()}; entry != files.end(); ++entry) {
+    if (entry->second.name == name) {
+      files.erase(entry);
+      return;
+    }
+  }
+}
+
+void FakePlatform::onIntegerDivideByZero(void (*handler)()) { integerDivideHandler = handler; }
+
 void* FakePlatform::allocate(std::size_t bytes) {
   if (allocationLimit.has_value() && bytes > *allocationLimit) {
     return nullptr;

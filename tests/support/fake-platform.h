@@ -62,6 +62,7 @@ public:
   std::int64_t lastReadOffset{-1};
   std::size_t lastReadSize{0};
   std::size_t liveAllocations{0};
+  void (*integerDivideHandler)(){nullptr}; // what start-up installed
 
   // The file made under `name`, or nullptr.
   const FakeFile* file(const std::string& name) const;
@@ -75,6 +76,8 @@ public:
   platform::WriteOutcome writeAt(platform::Handle handle, std::int64_t offset,
                                  std::span<const char> bytes) override;
   void close(platform::Handle handle) override;
+  void removeFile(std::string_view name) override;
+  void onIntegerDivideByZero(void (*handler)()) override;
   void* allocate(std::size_t bytes) override;
   void release(void* block) override;
   [[noreturn]] void exitProcess(int status) override;
