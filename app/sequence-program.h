@@ -10,17 +10,17 @@ namespace niz {
 
 // The program's variables; all start at zero, the labels blank.
 struct SequenceProgram {
-  std::int32_t n;               // elements to list
-  double b;                     // step
-  double k;                     // start value, d(0)
-  Sequence d;                   // the sequence
-  std::int32_t i;               // element index; on the file branch the index read back
-  std::int32_t choice;          // 1 screen, 2 file
-  std::int32_t count;           // records to read back
-  std::int32_t first;           // first record to read back
-  std::int32_t rec;             // record number of the read-back loop
-  std::array<char, 2> label_i;  // "i=", read back from each record
-  std::array<char, 2> label_d;  // "d=", read back from each record
+  std::int32_t n;              // elements to list
+  double b;                    // step
+  double k;                    // start value, d(0)
+  Sequence d;                  // the sequence
+  std::int32_t i;              // element index; on the file branch the index read back
+  std::int32_t choice;         // 1 screen, 2 file
+  std::int32_t count;          // records to read back
+  std::int32_t first;          // first record to read back
+  std::int32_t rec;            // record number of the read-back loop
+  std::array<char, 2> label_i; // "i=", read back from each record
+  std::array<char, 2> label_d; // "d=", read back from each record
 };
 
 // Runs the dialogue once, from the first prompt to the stop; does not return.

@@ -23,9 +23,9 @@ std::string_view textOf(const Item& value, std::array<char, 32>& scratch) {
   case ItemType::Integer:
     return {first, static_cast<std::size_t>(std::to_chars(first, last, value.integer).ptr - first)};
   case ItemType::Real:
-    return {first, static_cast<std::size_t>(
-                       std::to_chars(first, last, *static_cast<const double*>(value.source)).ptr -
-                       first)};
+    return {first,
+            static_cast<std::size_t>(
+                std::to_chars(first, last, *static_cast<const double*>(value.source)).ptr - first)};
   }
   return {};
 }
@@ -38,7 +38,8 @@ void writeValue(IoStatement& statement, std::string_view text) {
   while (true) {
     if (statement.room > static_cast<std::int16_t>(text.size())) {
       putChars(statement, text);
-      statement.room = static_cast<std::int16_t>(statement.room - static_cast<std::int16_t>(text.size()));
+      statement.room =
+          static_cast<std::int16_t>(statement.room - static_cast<std::int16_t>(text.size()));
       return;
     }
     // subtle: a value that exactly fills the line still ends the record, so

@@ -21,14 +21,14 @@ enum class ScanState : std::uint8_t {
 
 // The state of one free-form read statement.
 struct FreeFormReader {
-  std::int32_t pendingRepeat;         // further items that take the current value again
-  bool repeatGiven;                   // the value being scanned has had a repeat count
-  std::array<char, 256> valueText;    // the value, without apostrophes or parentheses
-  std::int16_t valueLength;           // characters in valueText
-  bool valueTooLong;                  // characters beyond valueText were dropped
-  ScanState scanState;                // how the value began
-  char lastSeparator;                 // what ended the previous value
-  bool lineEnded;                     // the previous value ended at a line end
+  std::int32_t pendingRepeat;      // further items that take the current value again
+  bool repeatGiven;                // the value being scanned has had a repeat count
+  std::array<char, 256> valueText; // the value, without apostrophes or parentheses
+  std::int16_t valueLength;        // characters in valueText
+  bool valueTooLong;               // characters beyond valueText were dropped
+  ScanState scanState;             // how the value began
+  char lastSeparator;              // what ended the previous value
+  bool lineEnded;                  // the previous value ended at a line end
 };
 
 struct IoStatement {

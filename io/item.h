@@ -32,9 +32,7 @@ template <std::size_t N> Item item(const std::array<char, N>& text) {
 }
 
 // Input items.
-inline Item into(std::int32_t& variable) {
-  return {ItemType::Integer, 0, 0, nullptr, &variable};
-}
+inline Item into(std::int32_t& variable) { return {ItemType::Integer, 0, 0, nullptr, &variable}; }
 inline Item into(double& variable) { return {ItemType::Real, 0, 0, nullptr, &variable}; }
 template <std::size_t N> Item into(std::array<char, N>& variable) {
   return {ItemType::Character, static_cast<std::int16_t>(N), 0, nullptr, variable.data()};

@@ -14,8 +14,8 @@ namespace niz {
 // The format of a statement: a format list, or free-form.
 struct Format {
   constexpr Format(const FormatList& list) : list{&list} {} // NOLINT: implicit by design
-  constexpr Format(std::nullptr_t) : list{nullptr} {}      // NOLINT: implicit by design
-  const FormatList* list; // nullptr: free-form
+  constexpr Format(std::nullptr_t) : list{nullptr} {}       // NOLINT: implicit by design
+  const FormatList* list;                                   // nullptr: free-form
 };
 inline constexpr std::nullptr_t freeForm{nullptr};
 

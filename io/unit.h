@@ -25,18 +25,18 @@ struct UnitSteps {
 };
 
 struct Unit {
-  std::string_view name;       // the file name; "CON" for the console
-  platform::Handle handle;     // 0 standard input, 1 standard output, files above
-  UnitKind kind;               // access and form
-  bool bufferDirty;            // the buffer holds characters not written yet
-  bool lineOpen;               // the writing state; on the console: line not ended
-  bool atEndOfFile;            // a read met the end of the file or of input
-  bool recordStarted;          // part of the console record being written went out
-  RecordBuffer buffer;         // the current record's characters
-  std::int32_t filePosition;   // byte offset of the next system read or write
-  std::int16_t recordSize;     // bytes per record, line end included; 0 on the console
-  std::int32_t currentRecord;  // number of the current record
-  const UnitSteps* steps;      // the kind's fill and store steps
+  std::string_view name;      // the file name; "CON" for the console
+  platform::Handle handle;    // 0 standard input, 1 standard output, files above
+  UnitKind kind;              // access and form
+  bool bufferDirty;           // the buffer holds characters not written yet
+  bool lineOpen;              // the writing state; on the console: line not ended
+  bool atEndOfFile;           // a read met the end of the file or of input
+  bool recordStarted;         // part of the console record being written went out
+  RecordBuffer buffer;        // the current record's characters
+  std::int32_t filePosition;  // byte offset of the next system read or write
+  std::int16_t recordSize;    // bytes per record, line end included; 0 on the console
+  std::int32_t currentRecord; // number of the current record
+  const UnitSteps* steps;     // the kind's fill and store steps
 };
 
 } // namespace niz

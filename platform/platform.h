@@ -32,12 +32,12 @@ struct WriteOutcome {
 
 // Why a create was refused.
 enum class CreateRefusal : std::uint8_t {
-  None,          // created
-  Exists,        // the name exists already, as a file, directory or link
-  AccessDenied,  // no right to create there, or a read-only file system
-  NotFound,      // a directory on the way does not exist
-  BadMode,       // the system rejected the access or sharing mode
-  NoFreeHandle,  // too many files open
+  None,         // created
+  Exists,       // the name exists already, as a file, directory or link
+  AccessDenied, // no right to create there, or a read-only file system
+  NotFound,     // a directory on the way does not exist
+  BadMode,      // the system rejected the access or sharing mode
+  NoFreeHandle, // too many files open
 };
 
 // Access asked of a newly created file.
@@ -62,8 +62,7 @@ public:
   virtual CreateOutcome createNew(std::string_view name, AccessMode mode) = 0;
   // Positioned transfers on a file made by createNew.
   virtual ReadOutcome readAt(Handle handle, std::int64_t offset, std::span<char> into) = 0;
-  virtual WriteOutcome writeAt(Handle handle, std::int64_t offset,
-                               std::span<const char> bytes) = 0;
+  virtual WriteOutcome writeAt(Handle handle, std::int64_t offset, std::span<const char> bytes) = 0;
   virtual void close(Handle handle) = 0;
   // Removes the file of that name; a refusal is not reported.
   virtual void removeFile(std::string_view name) = 0;

@@ -4,10 +4,10 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
-#include <csignal>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -15,8 +15,7 @@ namespace niz::platform {
 namespace {
 
 bool isRefusal(int error) {
-  return error == EACCES || error == EPERM || error == EBADF || error == EROFS ||
-         error == EPIPE;
+  return error == EACCES || error == EPERM || error == EBADF || error == EROFS || error == EPIPE;
 }
 
 // Waits until a non-blocking descriptor can take more bytes.
@@ -196,7 +195,7 @@ void PosixPlatform::removeFile(std::string_view name) {
 
 void PosixPlatform::onIntegerDivideByZero(void (*handler)()) {
   integerDivideHandler = handler;
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_sigaction = onFloatingPointSignal;
   action.sa_flags = SA_SIGINFO;
   sigemptyset(&action.sa_mask);

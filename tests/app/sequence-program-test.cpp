@@ -12,12 +12,11 @@ namespace {
 
 using testing::FreshRun;
 
-const std::string prompts{
-    "unesite broj elemenata niza\r\n"
-    "d(i+1)=b+d(i) i d(0)=k\r\n"
-    "unesite b i k \r\n"
-    "ako zelite ispis na ekran pritisni 1\r\n"
-    "ako zelite ispis u datoteku 'nizovi' pritisni 2\r\n"};
+const std::string prompts{"unesite broj elemenata niza\r\n"
+                          "d(i+1)=b+d(i) i d(0)=k\r\n"
+                          "unesite b i k \r\n"
+                          "ako zelite ispis na ekran pritisni 1\r\n"
+                          "ako zelite ispis u datoteku 'nizovi' pritisni 2\r\n"};
 
 std::string listingLine(const std::string& index, const std::string& value) {
   return std::string(7, ' ') + "i=" + std::string(5 - index.size(), ' ') + index +
@@ -36,23 +35,39 @@ struct DialogueCase {
 
 // name | typed lines | status | standard output | standard error
 const std::vector<DialogueCase> dialogueCases{
-    {"two elements on the screen", {"2\r\n", "1 0\r\n", "1\r\n"}, 0,
+    {"two elements on the screen",
+     {"2\r\n", "1 0\r\n", "1\r\n"},
+     0,
      prompts + listingLine("1", "1.0000") + "\r\n" + listingLine("2", "2.0000") + "\r\n" + stop +
          "\r\n",
      ""},
-    {"n = 0 lists nothing; the stop follows the answer", {"0\r\n", "1 0\r\n", "1\r\n"}, 0,
-     prompts + stop, ""},
+    {"n = 0 lists nothing; the stop follows the answer",
+     {"0\r\n", "1 0\r\n", "1\r\n"},
+     0,
+     prompts + stop,
+     ""},
     {"n negative", {"-3\r\n", "1 0\r\n", "1\r\n"}, 0, prompts + stop, ""},
-    {"any choice but 2 takes the screen", {"1\r\n", "0.5 -1\r\n", "65538\r\n"}, 0,
-     prompts + listingLine("1", "-.5000") + "\r\n" + stop + "\r\n", ""},
-    {"overflow in the sequence", {"0\r\n", "1.0E308 1.0E308\r\n"}, 132,
+    {"any choice but 2 takes the screen",
+     {"1\r\n", "0.5 -1\r\n", "65538\r\n"},
+     0,
+     prompts + listingLine("1", "-.5000") + "\r\n" + stop + "\r\n",
+     ""},
+    {"overflow in the sequence",
+     {"0\r\n", "1.0E308 1.0E308\r\n"},
+     132,
      "unesite broj elemenata niza\r\nd(i+1)=b+d(i) i d(0)=k\r\nunesite b i k \r\n",
      "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"},
-    {"a bad answer for n", {"abc\r\n"}, 1, "unesite broj elemenata niza\r\n",
+    {"a bad answer for n",
+     {"abc\r\n"},
+     1,
+     "unesite broj elemenata niza\r\n",
      "\r\nrun-time error F6101: READ(CON)\r\n- invalid INTEGER\r\n"},
     // The read began with the prompt's line still open and never ended it,
     // so closing the console at the exit ends that line once more.
-    {"input ends", {}, 1, "unesite broj elemenata niza\r\n\r\n",
+    {"input ends",
+     {},
+     1,
+     "unesite broj elemenata niza\r\n\r\n",
      "\r\nrun-time error F6501: READ(CON)\r\n- end of file encountered\r\n"},
 };
 
@@ -108,14 +123,14 @@ TEST_F(Dialogue, FileBranchStoresAndReadsBack) {
   EXPECT_EQ(runProgram(), 0);
   const testing::FakeFile* file{fake.file("nizovi")};
   ASSERT_NE(file, nullptr);
-  const std::string record2{std::string(8, ' ') + "i=    2" + std::string(9, ' ') + "d=" +
-                            std::string(9, ' ') + "2.0000" + std::string(39, ' ') + "\r\n"};
+  const std::string record2{std::string(8, ' ') + "i=    2" + std::string(9, ' ') +
+                            "d=" + std::string(9, ' ') + "2.0000" + std::string(39, ' ') + "\r\n"};
   EXPECT_EQ(file->bytes.size(), 164U);
   EXPECT_EQ(file->bytes.substr(82), record2);
   EXPECT_FALSE(file->open);
-  EXPECT_EQ(fake.standardOutput,
-            prompts + "koliko slogova zelite \r\nod kog sloga zelite citanje \r\n" +
-                listingLine("2", "2.0000") + "\r\n" + stop + "\r\n");
+  EXPECT_EQ(fake.standardOutput, prompts +
+                                     "koliko slogova zelite \r\nod kog sloga zelite citanje \r\n" +
+                                     listingLine("2", "2.0000") + "\r\n" + stop + "\r\n");
 }
 
 } // namespace

@@ -15,10 +15,10 @@ namespace {
 using testing::FreshRun;
 
 struct ReportCase {
-  ErrorId id;              // the message
-  const char* statement;   // the statement name
-  const char* unit;        // the unit name
-  std::string expected;    // standard error
+  ErrorId id;            // the message
+  const char* statement; // the statement name
+  const char* unit;      // the unit name
+  std::string expected;  // standard error
 };
 
 // message | statement | unit | report
@@ -27,9 +27,11 @@ const std::vector<ReportCase> reportCases{
      "\r\nrun-time error F6415: OPEN(nizovi)\r\n- file already exists\r\n"},
     {ErrorId::IllegalRecordNumber, ": READ(", "nizovi",
      "\r\nrun-time error F6311: READ(nizovi)\r\n- illegal record number\r\n"},
-    {ErrorId::InvalidInteger, ": READ(", "CON", "\r\nrun-time error F6101: READ(CON)\r\n- invalid INTEGER\r\n"},
+    {ErrorId::InvalidInteger, ": READ(", "CON",
+     "\r\nrun-time error F6101: READ(CON)\r\n- invalid INTEGER\r\n"},
     {ErrorId::RealIndefinite, ": READ(", "CON",
-     "\r\nrun-time error F6102: READ(CON)\r\n- REAL indefinite ( uninitialized or previous error )\r\n"},
+     "\r\nrun-time error F6102: READ(CON)\r\n- REAL indefinite ( uninitialized or previous error "
+     ")\r\n"},
     {ErrorId::IntegerOverflow, ": READ(", "CON",
      "\r\nrun-time error F6100: READ(CON)\r\n- INTEGER overflow on input\r\n"},
     {ErrorId::HeapSpaceLimit, ": OPEN(", "nizovi",
@@ -45,7 +47,8 @@ class ErrorReports : public FreshRun {};
 TEST_F(ErrorReports, LayoutAndStatus) {
   for (const ReportCase& example : reportCases) {
     restart();
-    const int status{exitStatusOf([&] { reportError(example.id, example.statement, example.unit); })};
+    const int status{
+        exitStatusOf([&] { reportError(example.id, example.statement, example.unit); })};
     EXPECT_EQ(status, 1) << example.expected;
     EXPECT_EQ(fake.standardError, example.expected);
     EXPECT_EQ(fake.standardOutput, "");
@@ -54,7 +57,8 @@ TEST_F(ErrorReports, LayoutAndStatus) {
 
 TEST_F(ErrorReports, MathOverflow) {
   EXPECT_EQ(exitStatusOf([] { reportMathError(4); }), 132);
-  EXPECT_EQ(fake.standardError, "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n");
+  EXPECT_EQ(fake.standardError,
+            "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n");
 }
 
 int stepRuns{0};
@@ -68,7 +72,8 @@ TEST_F(ErrorReports, SecondFailureDuringExitIsNotReported) {
   registerExitStep(failingStep);
   EXPECT_EQ(exitStatusOf([] { reportError(ErrorId::EndOfFile, ": READ(", "CON"); }), 1);
   EXPECT_EQ(stepRuns, 1);
-  EXPECT_EQ(fake.standardError, "\r\nrun-time error F6501: READ(CON)\r\n- end of file encountered\r\n");
+  EXPECT_EQ(fake.standardError,
+            "\r\nrun-time error F6501: READ(CON)\r\n- end of file encountered\r\n");
 }
 
 TEST_F(ErrorReports, ExitStepsRunOnceInReverseOrder) {
@@ -90,8 +95,8 @@ struct MachineCase {
 
 // condition | status | report | units closed
 const std::vector<MachineCase> machineCases{
-    {StartUpError::IntegerDivideByZero, 255, "\r\nrun-time error R6003\r\n- integer divide by 0\r\n",
-     true},
+    {StartUpError::IntegerDivideByZero, 255,
+     "\r\nrun-time error R6003\r\n- integer divide by 0\r\n", true},
     {StartUpError::StackOverflow, 255, "\r\nrun-time error R6000\r\n- stack overflow\r\n", false},
     {StartUpError::FloatingPointNotLoaded, 255,
      "\r\nrun-time error R6002\r\n- floating point not loaded\r\n", false},

@@ -21,10 +21,10 @@ std::string typed(std::size_t count) { return std::string(count, 'x'); }
 const std::vector<LineCase> lineCases{
     {"5\n", "5\r\n"},
     {"\n", "\r\n"},
-    {"12", "12"},                                   // ended by the end-of-input key
-    {typed(130) + "\n", typed(130) + "\r\n"},        // 132 with its line end: fits
-    {typed(131) + "\n", typed(131) + "\r"},          // no room for the line feed
-    {typed(132), typed(132)},                        // longer than a request
+    {"12", "12"},                             // ended by the end-of-input key
+    {typed(130) + "\n", typed(130) + "\r\n"}, // 132 with its line end: fits
+    {typed(131) + "\n", typed(131) + "\r"},   // no room for the line feed
+    {typed(132), typed(132)},                 // longer than a request
 };
 
 TEST(PresentTerminalLine, LineEndBecomesCarriageReturnLineFeed) {

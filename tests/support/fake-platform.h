@@ -20,10 +20,10 @@ struct ProgramExit {
 };
 
 struct FakeFile {
-  std::string name;             // the name it was created with
-  std::string bytes;            // its contents
-  bool open;                    // a handle to it is open
-  platform::AccessMode mode;    // access it was created with
+  std::string name;          // the name it was created with
+  std::string bytes;         // its contents
+  bool open;                 // a handle to it is open
+  platform::AccessMode mode; // access it was created with
 };
 
 class FakePlatform final : public platform::Platform {
@@ -37,7 +37,7 @@ public:
   // Each read of standard input takes at most the request's size from the
   // front chunk; the rest of that chunk stays for the next read.
   std::deque<std::string> input;
-  bool failInputRead{false};  // the next standard-input read fails
+  bool failInputRead{false}; // the next standard-input read fails
 
   // Writes to standard output: refused outright, or stored only up to a
   // number of further bytes (then short).
