@@ -1,0 +1,28 @@
+// Timing of the dialogue's hot path: one listing line edited under
+// (8X,'i=',I5,9X,'d=',F15.4) and written to the console.
+#include <benchmark/benchmark.h>
+
+#include "app/program-formats.h"
+#include "io/console-units.h"
+#include "io/statement.h"
+#include "memory-platform.h"
+
+namespace {
+
+void listingLine(benchmark::State& state) {
+  niz::bench::MemoryPlatform memory{};
+  niz::platform::usePlatform(&memory);
+  niz::createConsoleUnits(false, false);
+  std::int32_t index{1};
+  double element{0.0};
+  for (auto _ : state) {
+    niz::beginWrite(niz::console, niz::ListingFormat, niz::noRecord,
+                    {niz::item(index), niz::item(element)}, niz::ItemBatchEnd::EndOfStatement);
+    index = index % 99999 + 1; // stays within the I5 field
+    element += 0.25;
+  }
+  niz::platform::usePlatform(nullptr);
+}
+BENCHMARK(listingLine);
+
+} // namespace

@@ -1,0 +1,52 @@
+// A platform for benchmarks: one file held in memory, console output
+// discarded, so that only the I/O layer's own work is measured.
+#pragma once
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace niz::bench {
+
+class MemoryPlatform final : public niz::platform::Platform {
+public:
+  niz::platform::ReadOutcome readStandardInput(std::span<char>) override { return {0, false}; }
+  niz::platform::WriteOutcome write(niz::platform::Handle, std::span<const char> bytes) override {
+    return {bytes.size(), false};
+  }
+  bool isTerminal(niz::platform::Handle) override { return false; }
+  niz::platform::CreateOutcome createNew(std::string_view, niz::platform::AccessMode) override {
+    file.clear();
+    return {5, niz::platform::CreateRefusal::None};
+  }
+  niz::platform::ReadOutcome readAt(niz::platform::Handle, std::int64_t offset,
+                                    std::span<char> into) override {
+    const auto at{static_cast<std::size_t>(offset)};
+    if (at >= file.size()) {
+      return {0, false};
+    }
+    const std::size_t count{std::min(into.size(), file.size() - at)};
+    std::copy_n(file.data() + at, count, into.data());
+    return {count, false};
+  }
+  niz::platform::WriteOutcome writeAt(niz::platform::Handle, std::int64_t offset,
+                                      std::span<const char> bytes) override {
+    const auto at{static_cast<std::size_t>(offset)};
+    file.resize(std::max(file.size(), at + bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
+    return {bytes.size(), false};
+  }
+  void close(niz::platform::Handle) override {}
+  void removeFile(std::string_view) override {}
+  void onIntegerDivideByZero(void (*)()) override {}
+  void* allocate(std::size_t bytes) override { return std::malloc(bytes); }
+  void release(void* block) override { std::free(block); }
+  [[noreturn]] void exitProcess(int) override { std::abort(); }
+
+private:
+  std::string file{};
+};
+
+} // namespace niz::bench
