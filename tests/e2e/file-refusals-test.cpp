@@ -106,7 +106,7 @@ TEST(FileRefusals, NoFreeHandleStopsTheOpen) {
     GTEST_SKIP() << "the sanitizer's leak check needs descriptors of its own at the exit";
   }
   const std::string tooMany{report("F6417", "OPEN(nizovi)", "too many open files")};
-  const ResourceLimits limits{3, std::nullopt};
+  const ResourceLimits limits{3, std::nullopt, false};
   struct Case {
     bool terminal;      // both streams at the terminal, else pipes
     std::string output; // standard output expected
@@ -127,6 +127,22 @@ TEST(FileRefusals, NoFreeHandleStopsTheOpen) {
     EXPECT_EQ(result.exitStatus, 1) << input;
     EXPECT_FALSE(fs::exists(fs::symlink_status(directory / "nizovi"))) << input;
   }
+}
+
+// A directory in which nothing may be created refuses the open; the run
+// leaves nothing behind.
+TEST(FileRefusals, DirectoryThatRefusesTheCreate) {
+  const WorkDirectory directory;
+  const auto readOnly{fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                      fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec};
+  fs::permissions(directory.path(), readOnly);
+  const auto result{
+      runWithPipes("2\n1 0\n2\n1\n1\n", directory.path(), {std::nullopt, std::nullopt, true})};
+  fs::permissions(directory.path(), fs::perms::owner_all);
+  EXPECT_EQ(result.standardOutput, redirectedDialogue());
+  EXPECT_EQ(result.standardError, report("F6414", "OPEN(nizovi)", "access not allowed"));
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_TRUE(fs::is_empty(directory.path()));
 }
 
 } // namespace

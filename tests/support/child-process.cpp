@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <termios.h>
@@ -69,6 +70,14 @@ int openTerminal(const char* slaveName) {
   }
   if (::chdir(plan.directory) != 0) {
     ::_exit(125);
+  }
+  // subtle: as root every permission check passes; a refusal by the
+  // directory can only be seen as somebody else.
+  if (plan.limits->unprivileged && ::geteuid() == 0) {
+    constexpr uid_t nobody{65534};
+    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) {
+      ::_exit(124);
+    }
   }
   ::close_range(3, ~0U, 0);
   setLimit(RLIMIT_AS, plan.limits->addressSpace);
