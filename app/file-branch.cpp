@@ -21,15 +21,6 @@ void openRecordFile() {
   openUnit(recordUnit, "nizovi", options);
 }
 
-void writeRecords(SequenceProgram& program) {
-  for (std::int64_t index{1}; index <= program.n; ++index) {
-    program.i = static_cast<std::int32_t>(index);
-    beginWrite(recordUnit, RecordFormat, noRecord,
-               {item(program.i), item(program.d.elements[program.i])},
-               ItemBatchEnd::EndOfStatement);
-  }
-}
-
 void ask(std::string_view question, std::int32_t& answer) {
   beginWrite(console, freeForm, noRecord, {item(question)}, ItemBatchEnd::EndOfStatement);
   beginRead(console, freeForm, noRecord, {into(answer)}, ItemBatchEnd::EndOfStatement);
@@ -70,7 +61,7 @@ void readBack(SequenceProgram& program) {
 
 void runFileBranch(SequenceProgram& program) {
   openRecordFile();
-  writeRecords(program);
+  writeElements(program, recordUnit, RecordFormat);
   ask("koliko slogova zelite ", program.count);
   ask("od kog sloga zelite citanje ", program.first);
   readBack(program);

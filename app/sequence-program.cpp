@@ -15,17 +15,16 @@ void writeText(std::string_view text) {
   beginWrite(console, freeForm, noRecord, {item(text)}, ItemBatchEnd::EndOfStatement);
 }
 
-void listOnScreen(SequenceProgram& program) {
+} // namespace
+
+void writeElements(SequenceProgram& program, UnitNumber unit, const FormatList& format) {
   // A 64-bit counter: a loop up to 2147483647 must stop, not wrap.
   for (std::int64_t index{1}; index <= program.n; ++index) {
     program.i = static_cast<std::int32_t>(index);
-    beginWrite(console, ListingFormat, noRecord,
-               {item(program.i), item(program.d.elements[program.i])},
+    beginWrite(unit, format, noRecord, {item(program.i), item(program.d.elements[program.i])},
                ItemBatchEnd::EndOfStatement);
   }
 }
-
-} // namespace
 
 void computeSequence(SequenceProgram& program) {
   allocateSequence(program.d, program.n);
@@ -57,7 +56,7 @@ void runSequenceProgram(SequenceProgram& program) {
   if (program.choice == 2) {
     runFileBranch(program);
   } else {
-    listOnScreen(program);
+    writeElements(program, console, ListingFormat);
   }
   stopProgram();
 }

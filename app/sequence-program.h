@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "app/sequence-storage.h"
+#include "format/format-list.h"
+#include "io/io-state.h"
 
 namespace niz {
 
@@ -29,6 +31,9 @@ struct SequenceProgram {
 // Computes d(0) = k and, when n >= 0, d(i+1) = d(i) + b for i = 0..n;
 // an addition that overflows ends the run with the math report.
 void computeSequence(SequenceProgram& program);
+
+// One formatted write of i and d(i) on `unit` for each i from 1 to n.
+void writeElements(SequenceProgram& program, UnitNumber unit, const FormatList& format);
 
 // The file branch: the record file written, then read back by number.
 void runFileBranch(SequenceProgram& program);
