@@ -46,28 +46,41 @@ std::string pipedKeys(const std::vector<std::string>& typedLines) {
   return bytes;
 }
 
+// The pipes of the child's standard input, output and error.
+struct StandardPipes {
+  Pipe in;  // the child reads its input from here
+  Pipe out; // its standard output
+  Pipe err; // its standard error
+};
+
+StandardPipes makeStandardPipes() { return {makePipe(), makePipe(), makePipe()}; }
+
+// Once the child has started: its ends are closed here, and ours never block.
+void keepParentEnds(StandardPipes& pipes) {
+  closeIfOpen(pipes.in.readEnd);
+  closeIfOpen(pipes.out.writeEnd);
+  closeIfOpen(pipes.err.writeEnd);
+  makeNonBlocking(pipes.in.writeEnd);
+  makeNonBlocking(pipes.out.readEnd);
+  makeNonBlocking(pipes.err.readEnd);
+}
+
 } // namespace
 
 RunResult runWithPipes(std::string_view input, const std::filesystem::path& workDirectory,
                        const ResourceLimits& limits) {
   ignoreBrokenPipes();
-  Pipe in{makePipe()};
-  Pipe out{makePipe()};
-  Pipe err{makePipe()};
+  StandardPipes pipes{makeStandardPipes()};
+  auto& [in, out, err]{pipes};
   const std::string directory{workDirectory.string()};
   const ChildPlan plan{in.readEnd, out.writeEnd, err.writeEnd,      nullptr,
                        false,      false,        directory.c_str(), &limits};
   const pid_t child{startChild(plan)};
-  closeIfOpen(in.readEnd);
-  closeIfOpen(out.writeEnd);
-  closeIfOpen(err.writeEnd);
+  keepParentEnds(pipes);
   RunResult result{{}, {}, -1};
   if (child < 0) {
     return result;
   }
-  makeNonBlocking(in.writeEnd);
-  makeNonBlocking(out.readEnd);
-  makeNonBlocking(err.readEnd);
   Supervision run{
       child,
       {{out.readEnd, &result.standardOutput, false}, {err.readEnd, &result.standardError, false}},
@@ -89,25 +102,19 @@ RunResult runOnTerminal(const std::vector<std::string>& typedLines,
   }
   const bool inputOnTerminal{sides != TerminalSides::OutputOnly};
   const bool outputOnTerminal{sides != TerminalSides::InputOnly};
-  Pipe in{makePipe()};
-  Pipe out{makePipe()};
-  Pipe err{makePipe()};
+  StandardPipes pipes{makeStandardPipes()};
+  auto& [in, out, err]{pipes};
   const std::string directory{workDirectory.string()};
   const ChildPlan plan{in.readEnd,      out.writeEnd,     err.writeEnd,      terminal.name.c_str(),
                        inputOnTerminal, outputOnTerminal, directory.c_str(), &limits};
   const pid_t child{startChild(plan)};
-  closeIfOpen(in.readEnd);
-  closeIfOpen(out.writeEnd);
-  closeIfOpen(err.writeEnd);
+  keepParentEnds(pipes);
   RunResult result{{}, {}, -1};
   if (child < 0) {
     closeIfOpen(terminal.master);
     return result;
   }
   makeNonBlocking(terminal.master);
-  makeNonBlocking(in.writeEnd);
-  makeNonBlocking(out.readEnd);
-  makeNonBlocking(err.readEnd);
   // What the terminal shows is the program's output where that is the
   // terminal; otherwise the echo there is dropped and the pipe counts.
   std::string screen;
