@@ -13,9 +13,9 @@ namespace niz {
 
 // The format of a statement: a format list, or free-form.
 struct Format {
-  constexpr Format(const FormatList& list) : list{&list} {} // NOLINT: implicit by design
-  constexpr Format(std::nullptr_t) : list{nullptr} {}       // NOLINT: implicit by design
-  const FormatList* list;                                   // nullptr: free-form
+  constexpr Format(const FormatList& given) : list{&given} {} // NOLINT: implicit by design
+  constexpr Format(std::nullptr_t) : list{nullptr} {}         // NOLINT: implicit by design
+  const FormatList* list;                                     // nullptr: free-form
 };
 inline constexpr std::nullptr_t freeForm{nullptr};
 
