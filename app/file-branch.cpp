@@ -1,10 +1,11 @@
 // The file branch: the sequence stored as records of "nizovi", then a chosen
 // range of them read back by number and listed.
+#include "app/file-branch.h"
+
 #include <cstdint>
 
 #include "app/program-formats.h"
-#include "app/sequence-program.h"
-#include "files/open-close.h"
+#include "files/open-unit.h"
 #include "io/statement.h"
 
 namespace niz {

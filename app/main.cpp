@@ -1,7 +1,7 @@
 // Entry point: start-up, then the dialogue. Arguments and environment are
 // not used.
 #include "app/sequence-program.h"
-#include "errors/start-up.h"
+#include "runtime/start-and-stop.h"
 
 namespace {
 

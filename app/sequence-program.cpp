@@ -3,10 +3,11 @@
 
 #include <cmath>
 
+#include "app/file-branch.h"
 #include "app/program-formats.h"
 #include "errors/error-report.h"
-#include "errors/program-end.h"
 #include "io/statement.h"
+#include "runtime/start-and-stop.h"
 
 namespace niz {
 namespace {
@@ -34,7 +35,7 @@ void computeSequence(SequenceProgram& program) {
     const double next{d[index] + program.b};
     // Inputs are finite, so an infinite sum is exactly an overflow.
     if (std::isinf(next)) {
-      reportMathError(4);
+      reportMathError(MathException::Overflow);
     }
     d[index + 1] = next;
   }

@@ -6,7 +6,7 @@
 
 #include "app/sequence-storage.h"
 #include "format/format-list.h"
-#include "io/io-state.h"
+#include "io/unit-table.h"
 
 namespace niz {
 
@@ -34,8 +34,5 @@ void computeSequence(SequenceProgram& program);
 
 // One formatted write of i and d(i) on `unit` for each i from 1 to n.
 void writeElements(SequenceProgram& program, UnitNumber unit, const FormatList& format);
-
-// The file branch: the record file written, then read back by number.
-void runFileBranch(SequenceProgram& program);
 
 } // namespace niz

@@ -1,9 +1,9 @@
 // Timing of one direct record written and read back by number, over a file
 // held in memory so that only the record handling is measured.
 #include "app/program-formats.h"
-#include "files/open-close.h"
+#include "files/open-unit.h"
 #include "format/format-list.h"
-#include "io/console-units.h"
+#include "io/console-unit.h"
 #include "io/statement.h"
 #include "memory-platform.h"
 #include "platform/platform.h"

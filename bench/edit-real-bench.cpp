@@ -1,4 +1,5 @@
 // Timing of real editing under F15.4 on values like the listing's.
+#include "format/decimal-form.h"
 #include "format/output-editing.h"
 
 #include <benchmark/benchmark.h>

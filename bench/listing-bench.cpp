@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/program-formats.h"
-#include "io/console-units.h"
+#include "io/console-unit.h"
 #include "io/statement.h"
 #include "memory-platform.h"
 

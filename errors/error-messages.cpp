@@ -7,7 +7,6 @@ namespace niz {
 namespace {
 
 constexpr std::array messages{
-    ErrorMessage{ErrorId::None, ""},
     ErrorMessage{ErrorId::IntegerOverflow, "INTEGER overflow on input"},
     ErrorMessage{ErrorId::InvalidInteger, "invalid INTEGER"},
     // subtle: the words of a message are joined by single blanks, hence the
@@ -36,13 +35,13 @@ constexpr std::array messages{
 
 } // namespace
 
-const ErrorMessage& messageOf(ErrorId id) {
+const ErrorMessage* findMessage(ErrorId id) {
   for (const ErrorMessage& message : messages) {
     if (message.id == id) {
-      return message;
+      return &message;
     }
   }
-  return messages[0];
+  return nullptr;
 }
 
 } // namespace niz

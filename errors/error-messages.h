@@ -39,7 +39,7 @@ struct ErrorMessage {
   std::string_view text; // the text shown after "- "
 };
 
-// The row of `id`; every ErrorId but None has one.
-const ErrorMessage& messageOf(ErrorId id);
+// The row of `id`; nullptr for None and for a number the table does not hold.
+const ErrorMessage* findMessage(ErrorId id);
 
 } // namespace niz

@@ -1,61 +1,62 @@
 // Writing run-time error reports.
 #include "errors/error-report.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstddef>
+
 #include "errors/exit-path.h"
-#include "errors/report-text.h"
 #include "platform/platform.h"
 
 namespace niz {
 namespace {
 
+constexpr std::string_view lineEnd{"\r\n"};
+constexpr int machineStatus{255};
+
 bool latched{false};
 
-} // namespace
+// A report assembled in a fixed area and written in one request.
+class ReportText {
+public:
+  // Appends `part`; what does not fit the area is dropped.
+  void add(std::string_view part) {
+    const std::size_t taken{std::min(part.size(), text.size() - length)};
+    part.copy(text.data() + length, taken);
+    length += taken;
+  }
 
-bool reportMade() { return latched; }
+  // Appends `value` in decimal, with leading zeros up to `digits` digits.
+  void addNumber(int value, int digits) {
+    std::array<char, 12> scratch{};
+    const char* const end{
+        std::to_chars(scratch.data(), scratch.data() + scratch.size(), value).ptr};
+    const auto written{static_cast<std::size_t>(end - scratch.data())};
+    for (auto pad{static_cast<int>(written)}; pad < digits; ++pad) {
+      add("0");
+    }
+    add({scratch.data(), written});
+  }
 
-void resetErrorReports() { latched = false; }
+  // Not checked: the run ends the same way whether the report got out.
+  void writeToStandardError() const {
+    (void)platform::os().write(platform::standardError, {text.data(), length});
+  }
 
-void reportError(ErrorId id, std::string_view statementName, std::string_view unitName) {
+private:
+  std::array<char, 512> text{}; // the report so far
+  std::size_t length{0};        // characters in text
+};
+
+// Takes the latch; false when a report was made before.
+bool startReport() {
   if (latched) {
-    return;
+    return false;
   }
   latched = true;
-  ReportText report{};
-  report.add(lineEnd);
-  report.add("run-time error F");
-  report.addNumber(6000 + static_cast<int>(id), 4);
-  report.add(statementName);
-  report.add(unitName);
-  report.add(")");
-  report.add(lineEnd);
-  report.add("- ");
-  report.add(messageOf(id).text);
-  report.add(lineEnd);
-  report.writeTo(platform::standardError);
-  exitProgram(1);
+  return true;
 }
-
-void reportMathError(int exception) {
-  if (latched) {
-    return;
-  }
-  latched = true;
-  ReportText report{};
-  report.add(lineEnd);
-  report.add("run-time error M61");
-  report.addNumber(exception, 2);
-  report.add(": MATH");
-  report.add(lineEnd);
-  report.add("- floating-point error: ");
-  // The program's additions can raise nothing but overflow.
-  report.add(exception == 4 ? "overflow" : "exception");
-  report.add(lineEnd);
-  report.writeTo(platform::standardError);
-  exitProgram(128 + exception);
-}
-
-namespace {
 
 struct StartUpMessage {
   StartUpError error;    // the condition
@@ -72,11 +73,56 @@ constexpr StartUpMessage startUpMessages[]{
 
 } // namespace
 
-void reportStartUpError(StartUpError error) {
-  if (latched) {
+bool reportMade() { return latched; }
+
+void resetErrorReports() { latched = false; }
+
+void reportError(ErrorId id, std::string_view statementName, std::string_view unitName) {
+  const ErrorMessage* const message{findMessage(id)};
+  if (message == nullptr) {
+    internalError("a run-time error without a message");
     return;
   }
-  latched = true;
+  if (!startReport()) {
+    return;
+  }
+  ReportText report{};
+  report.add(lineEnd);
+  report.add("run-time error F");
+  report.addNumber(6000 + static_cast<int>(id), 4);
+  report.add(statementName);
+  report.add(unitName);
+  report.add(")");
+  report.add(lineEnd);
+  report.add("- ");
+  report.add(message->text);
+  report.add(lineEnd);
+  report.writeToStandardError();
+  exitProgram(1);
+}
+
+void reportMathError(MathException exception) {
+  if (!startReport()) {
+    return;
+  }
+  const int number{static_cast<int>(exception)};
+  ReportText report{};
+  report.add(lineEnd);
+  report.add("run-time error M61");
+  report.addNumber(number, 2);
+  report.add(": MATH");
+  report.add(lineEnd);
+  report.add("- floating-point error: ");
+  report.add(exception == MathException::Overflow ? "overflow" : "exception");
+  report.add(lineEnd);
+  report.writeToStandardError();
+  exitProgram(128 + number);
+}
+
+void reportStartUpError(StartUpError error) {
+  if (!startReport()) {
+    return;
+  }
   const StartUpMessage* message{&startUpMessages[0]};
   for (const StartUpMessage& candidate : startUpMessages) {
     if (candidate.error == error) {
@@ -90,13 +136,25 @@ void reportStartUpError(StartUpError error) {
   report.add(lineEnd);
   report.add(message->text);
   report.add(lineEnd);
-  report.writeTo(platform::standardError);
-  constexpr int machineStatus{255};
+  report.writeToStandardError();
   if (error == StartUpError::IntegerDivideByZero) {
     exitProgram(machineStatus);
   }
   // The short exit: no exit step runs.
   platform::os().exitProcess(machineStatus);
+}
+
+void internalError(std::string_view what) {
+  if (!startReport()) {
+    return;
+  }
+  ReportText report{};
+  report.add(lineEnd);
+  report.add("internal error: ");
+  report.add(what);
+  report.add(lineEnd);
+  report.writeToStandardError();
+  exitProgram(machineStatus);
 }
 
 } // namespace niz

@@ -11,12 +11,19 @@ namespace niz {
 // Reports a failed statement and ends the run with exit status 1:
 //   CR LF "run-time error F6nnn" statementName unitName ")" CR LF "- " text CR LF
 // `statementName` is ": READ(" and the like. When a report has already been
-// made this run, returns at once and the failing step goes on.
+// made this run, returns at once and the failing step goes on. A number
+// without a message is the program's own fault (internalError).
 void reportError(ErrorId id, std::string_view statementName, std::string_view unitName);
 
-// Reports floating-point exception `exception` (4: overflow) and ends the run
-// with exit status 128 + exception; returns only when a report was made before.
-void reportMathError(int exception);
+// The floating-point exceptions the arithmetic traps; the number is the one
+// shown after M61 and added to 128 for the exit status.
+enum class MathException : std::uint8_t {
+  Overflow = 4, // a result beyond the largest double
+};
+
+// Reports `exception` and ends the run with exit status 128 + its number;
+// returns only when a report was made before.
+void reportMathError(MathException exception);
 
 // Machine conditions reported with an R code; none of them follows from the
 // program's answers.
@@ -31,6 +38,13 @@ enum class StartUpError : std::uint8_t {
 // by zero through the full exit (units closed), the others at once. Returns
 // only when a report was made before.
 void reportStartUpError(StartUpError error);
+
+// The program itself broke one of its contracts (`what` says which): reports
+//   CR LF "internal error: " what CR LF
+// and ends the run through the full exit with status 255, like a machine
+// condition, since no answer of the user leads there. Returns only when a
+// report was made before.
+void internalError(std::string_view what);
 
 // True from the moment a report starts.
 bool reportMade();

@@ -1,9 +1,10 @@
 // The 16 significant decimal digits of a real.
+#include "format/decimal-form.h"
+
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <string_view>
-
-#include "format/output-editing.h"
 
 namespace niz {
 namespace {

@@ -65,10 +65,4 @@ constexpr bool wellFormed(std::span<const EditItem> items) {
   return true;
 }
 
-// Where a formatted statement is in its list.
-struct FormatState {
-  const FormatList* list; // the statement's list
-  std::int16_t position;  // index of the next item to look at
-};
-
 } // namespace niz

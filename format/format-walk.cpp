@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "io/records.h"
+#include "io/record-buffer.h"
 
 namespace niz {
 namespace {
@@ -17,12 +17,12 @@ bool isDataItem(EditKind kind) {
 // The item at the walk's position; the end of the list when there is none
 // (no list, or a position past its end).
 const EditItem& currentItem(const IoStatement& statement) {
-  const FormatState& state{statement.formatState};
-  if (state.list == nullptr || state.position < 0 ||
-      static_cast<std::size_t>(state.position) >= state.list->items.size()) {
+  const FormatList* const list{statement.format};
+  const std::int16_t position{statement.formatPosition};
+  if (list == nullptr || position < 0 || static_cast<std::size_t>(position) >= list->items.size()) {
     return endOfListItem;
   }
-  return state.list->items[static_cast<std::size_t>(state.position)];
+  return list->items[static_cast<std::size_t>(position)];
 }
 
 // Carries out a literal or a move. On input a move owes characters to skip,
@@ -45,7 +45,7 @@ const EditItem& walkToStop(IoStatement& statement) {
     if (isDataItem(item.kind) || item.kind == EditKind::EndOfList) {
       return item;
     }
-    ++statement.formatState.position;
+    ++statement.formatPosition;
     carryOut(statement, item);
   }
 }
@@ -58,7 +58,7 @@ const EditItem& nextDataItem(IoStatement& statement) {
   // data items (the program has none) gets the end item again and again, and
   // the item loops skip it.
   if (item.kind != EditKind::EndOfList) {
-    ++statement.formatState.position;
+    ++statement.formatPosition;
   }
   return item;
 }

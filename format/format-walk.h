@@ -2,7 +2,7 @@
 #pragma once
 
 #include "format/format-list.h"
-#include "io/io-statement.h"
+#include "io/io-state.h"
 
 namespace niz {
 

@@ -6,7 +6,7 @@
 
 #include "format/format-walk.h"
 #include "format/output-editing.h"
-#include "io/records.h"
+#include "io/record-buffer.h"
 
 namespace niz {
 namespace {

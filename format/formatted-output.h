@@ -1,7 +1,7 @@
 // The item loop of a formatted write.
 #pragma once
 
-#include "io/io-statement.h"
+#include "io/io-state.h"
 #include "io/item.h"
 
 namespace niz {

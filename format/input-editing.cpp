@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "io/records.h"
+#include "io/record-buffer.h"
 
 namespace niz {
 namespace {
@@ -14,10 +14,9 @@ bool isLineEnd(char character) { return character == '\r' || character == '\n'; 
 // Takes the next character of the record, or reports a line end, which is
 // left in the record for the end-of-record step.
 bool takeUnlessLineEnd(IoStatement& statement, char& character) {
-  Unit& unit{*statement.unit};
-  character = nextChar(unit);
+  character = nextChar(statement);
   if (isLineEnd(character)) {
-    stepBack(unit);
+    stepBack(statement);
     return false;
   }
   ++statement.recordLength;

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "format/edit-area.h"
-#include "io/io-statement.h"
+#include "io/io-state.h"
 #include "io/item.h"
 
 namespace niz {

@@ -28,13 +28,10 @@ std::string_view statementName(StatementKind kind) {
 void raiseError(ErrorId id) {
   IoStatement& statement{ioState().statement};
   Unit* unit{statement.unit};
-  if (unit != nullptr && unit->kind == UnitKind::Device && !reportMade()) {
-    // The console drops what it holds so that nothing of it is written later.
-    unit->buffer.position = 0;
-    unit->bufferDirty = false;
-    unit->atEndOfFile = false;
+  if (unit != nullptr && !reportMade()) {
+    unit->steps->fail(statement);
   }
-  std::string_view name{unit != nullptr ? unit->name : std::string_view{}};
+  std::string_view name{unit != nullptr ? nameOf(*unit) : std::string_view{}};
   if (statement.kind == StatementKind::Open) {
     name = statement.openName;
   }

@@ -7,11 +7,10 @@
 #include <string_view>
 
 #include "errors/error-report.h"
-#include "io/console-input.h"
 #include "io/convert-integer.h"
 #include "io/convert-real.h"
 #include "io/error-handoff.h"
-#include "io/records.h"
+#include "io/record-buffer.h"
 
 namespace niz {
 namespace {
@@ -82,14 +81,13 @@ Step takeBlank(FreeFormReader& reader) {
 
 Step takeLineEnd(IoStatement& statement) {
   FreeFormReader& reader{statement.reader};
-  Unit& unit{*statement.unit};
   // A failed fill hands back a line end too; after its report, stop here.
   if (reportMade()) {
     abandon(reader);
     return Step::ValueEnded;
   }
-  stepBack(unit);
-  endReadRecord(unit);
+  stepBack(statement);
+  endRecord(statement);
   if (reportMade()) {
     abandon(reader);
     return Step::ValueEnded;
@@ -110,7 +108,7 @@ Step takeQuoted(IoStatement& statement, char character) {
     addToText(reader, character);
     return Step::GoOn;
   }
-  const char next{nextChar(*statement.unit)};
+  const char next{nextChar(statement)};
   if (next == apostrophe) {
     addToText(reader, apostrophe);
     return Step::GoOn;
@@ -204,7 +202,7 @@ void scanValue(IoStatement& statement) {
   reader.scanState = ScanState::Plain;
   reader.repeatGiven = false;
   reader.lineEnded = false;
-  while (takeChar(statement, nextChar(*statement.unit)) == Step::GoOn) {
+  while (takeChar(statement, nextChar(statement)) == Step::GoOn) {
   }
 }
 
@@ -287,7 +285,7 @@ void readFreeFormItems(IoStatement& statement, ItemBatch items) {
 void finishFreeFormRead(IoStatement& statement) {
   FreeFormReader& reader{statement.reader};
   if (!reader.lineEnded) {
-    endReadRecord(*statement.unit); // further values on the line are dropped
+    endRecord(statement); // further values on the line are dropped
   }
   reader.pendingRepeat = 0;
 }

@@ -1,7 +1,7 @@
 // Free-form reading of typed answers.
 #pragma once
 
-#include "io/io-statement.h"
+#include "io/io-state.h"
 #include "io/item.h"
 
 namespace niz {

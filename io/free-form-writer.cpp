@@ -4,8 +4,7 @@
 #include <array>
 #include <charconv>
 
-#include "io/records.h"
-#include "io/statement.h"
+#include "io/record-buffer.h"
 
 namespace niz {
 namespace {

@@ -1,7 +1,7 @@
 // Free-form writing of character values into console records.
 #pragma once
 
-#include "io/io-statement.h"
+#include "io/io-state.h"
 #include "io/item.h"
 
 namespace niz {

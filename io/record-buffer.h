@@ -1,15 +1,26 @@
-// A unit's character buffer.
+// Taking characters from, and putting them into, the record in a unit's
+// buffer, and ending the record; the unit's own steps do the rest.
 #pragma once
 
-#include <cstdint>
+#include <string_view>
+
+#include "io/io-state.h"
 
 namespace niz {
 
-struct RecordBuffer {
-  char* storage;         // the characters, owned by the unit
-  std::uint16_t size;    // capacity
-  std::int16_t position; // index of the next character to take or place
-  std::int16_t limit;    // last index that may be taken or placed; -1: empty
-};
+// The next character of the record being read; refills a used-up buffer with
+// the unit's fill step first.
+char nextChar(IoStatement& statement);
+
+// Steps the position back onto the character just taken, so that it stays
+// for the end-of-record step.
+void stepBack(IoStatement& statement);
+
+// Puts the owed blanks and then `characters` into the record being written;
+// a full buffer goes out through the unit's store step first.
+void putChars(IoStatement& statement, std::string_view characters);
+
+// Ends the current record with the unit's step for the statement's direction.
+void endRecord(IoStatement& statement);
 
 } // namespace niz

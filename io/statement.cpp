@@ -1,22 +1,23 @@
-// The statement cycle: begin on a unit, transfer batches of items, end.
+// The statement cycle: begin on a unit, transfer batches of items, end; and
+// the closing of units.
 #include "io/statement.h"
 
-#include "files/direct-records.h"
+#include "errors/error-report.h"
 #include "format/format-walk.h"
 #include "format/formatted-input.h"
 #include "format/formatted-output.h"
-#include "io/console-input.h"
-#include "io/console-output.h"
 #include "io/error-handoff.h"
 #include "io/free-form-reader.h"
 #include "io/free-form-writer.h"
+#include "io/record-buffer.h"
 
 namespace niz {
 namespace {
 
-// The common beginning; returns the unit found, or nullptr when the number
-// is not connected and the failure was not the run's first.
-Unit* beginStatement(StatementKind kind, UnitNumber number, Format format, RecordNumber record) {
+// The common beginning; returns the statement, or nullptr when the number is
+// not connected and the failure was not the run's first.
+IoStatement* beginStatement(StatementKind kind, UnitNumber number, Format format,
+                            RecordNumber record) {
   IoStatement& statement{ioState().statement};
   statement.kind = kind;
   statement.recordNumber = record;
@@ -24,7 +25,7 @@ Unit* beginStatement(StatementKind kind, UnitNumber number, Format format, Recor
   statement.awaitingContinuation = false;
   statement.recordLength = 0;
   statement.pendingBlanks = 0;
-  statement.formatState = {format.list, 0};
+  statement.formatPosition = 0;
   Unit* unit{findUnit(number)};
   if (unit == nullptr) {
     // The program never names a unit it has not connected; a caller that
@@ -33,10 +34,8 @@ Unit* beginStatement(StatementKind kind, UnitNumber number, Format format, Recor
                                            : ErrorId::FileReadOnly);
     return nullptr;
   }
-  if (unit->kind == UnitKind::DirectFormatted) {
-    placeRecord(statement, *unit);
-  }
-  return unit;
+  unit->steps->begin(statement);
+  return &statement;
 }
 
 void endStatement(IoStatement& statement) {
@@ -73,77 +72,76 @@ void transferItems(IoStatement& statement, ItemBatch items, ItemBatchEnd end) {
   }
 }
 
-} // namespace
-
-void endRecord(IoStatement& statement) {
-  Unit& unit{*statement.unit};
-  const bool write{statement.kind == StatementKind::Write};
-  if (unit.kind == UnitKind::Device) {
-    if (write) {
-      endWriteRecord(statement);
-    } else {
-      endReadRecord(unit);
-    }
-    return;
-  }
-  if (write) {
-    endDirectWrite(statement);
-  } else {
-    endDirectRead(statement);
-  }
+// Closes `unit`, connected to `number`, without touching the statement's kind.
+void closeConnection(UnitNumber number, Unit& unit, Disposition disposition) {
+  IoStatement& statement{ioState().statement};
+  statement.unit = &unit; // a failing write-out names this unit
+  unit.steps->close(statement, disposition);
+  releaseSlots(number);
 }
+
+} // namespace
 
 void beginWrite(UnitNumber number, Format format, RecordNumber record,
                 std::initializer_list<Item> items, ItemBatchEnd end) {
-  IoStatement& statement{ioState().statement};
-  Unit* const found{beginStatement(StatementKind::Write, number, format, record)};
-  if (found == nullptr) {
+  IoStatement* const statement{beginStatement(StatementKind::Write, number, format, record)};
+  if (statement == nullptr) {
     return;
   }
-  Unit& unit{*found};
-  if (unit.kind == UnitKind::DirectFormatted && !unit.lineOpen) {
-    unit.buffer.position = 0;
-    unit.lineOpen = true;
-  }
-  if (unit.kind == UnitKind::Device) {
-    unit.buffer.position = 0;
-    unit.buffer.limit = static_cast<std::int16_t>(unit.buffer.size - 1);
-    unit.recordStarted = false;
-  }
   if (format.list == nullptr) {
-    startFreeFormWrite(statement);
+    startFreeFormWrite(*statement);
   }
-  transferItems(statement, {items.begin(), items.size()}, end);
+  transferItems(*statement, {items.begin(), items.size()}, end);
 }
 
 void beginRead(UnitNumber number, Format format, RecordNumber record,
                std::initializer_list<Item> items, ItemBatchEnd end) {
-  IoStatement& statement{ioState().statement};
-  Unit* const found{beginStatement(StatementKind::Read, number, format, record)};
-  if (found == nullptr) {
+  IoStatement* const statement{beginStatement(StatementKind::Read, number, format, record)};
+  if (statement == nullptr) {
     return;
   }
-  Unit& unit{*found};
-  if (unit.lineOpen) {
-    if (unit.kind == UnitKind::Device) {
-      beginConsoleRead(unit);
-    } else {
-      unit.lineOpen = false;
-    }
-  }
   if (format.list == nullptr) {
-    startFreeFormRead(statement);
+    startFreeFormRead(*statement);
   }
-  transferItems(statement, {items.begin(), items.size()}, end);
+  transferItems(*statement, {items.begin(), items.size()}, end);
 }
 
 void continueRead(std::initializer_list<Item> items, ItemBatchEnd end) {
   IoStatement& statement{ioState().statement};
   if (!statement.awaitingContinuation || statement.kind != StatementKind::Read) {
-    return; // no read is waiting: there is nothing to continue
+    internalError("continued read with no read waiting");
+    return;
   }
   statement.awaitingContinuation = false;
   transferItems(statement, {items.begin(), items.size()}, end);
+}
+
+void closeUnit(UnitNumber number, Disposition disposition) {
+  ioState().statement.kind = StatementKind::Close;
+  Unit* unit{findUnit(number)};
+  if (unit == nullptr) {
+    return; // not connected: nothing to do
+  }
+  closeConnection(number, *unit, disposition);
+}
+
+void closeAllUnits() {
+  IoState& state{ioState()};
+  for (std::size_t slot{1}; slot < state.table.slots.size(); ++slot) {
+    const UnitSlot held{state.table.slots[slot]};
+    if (held.unit != nullptr) {
+      closeConnection(held.number, *held.unit, Disposition::None);
+    }
+  }
+  if (state.consoleUnit == nullptr) {
+    return; // no console was ever created
+  }
+  // subtle: the kind of the program's last statement picks the console's
+  // side, so nothing here may change it before this lookup.
+  Unit* side{findUnit(console)};
+  if (side != nullptr) {
+    closeConnection(console, *side, Disposition::None);
+  }
 }
 
 } // namespace niz

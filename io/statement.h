@@ -1,4 +1,4 @@
-// Read and write statements: begun on a unit, fed items, ended.
+// Read, write and close statements: begun on a unit, fed items, ended.
 #pragma once
 
 #include <cstdint>
@@ -23,22 +23,25 @@ using RecordNumber = std::optional<std::int32_t>;
 inline constexpr RecordNumber noRecord{std::nullopt};
 
 // Begins a write statement on `unit` (console for `*`) and transfers the
-// first batch. Failures never return (see raiseError).
+// first batch. Failures never return (see raiseError); so does a number that
+// is not connected.
 void beginWrite(UnitNumber unit, Format format, RecordNumber record,
                 std::initializer_list<Item> items, ItemBatchEnd end);
 // Begins a read statement likewise.
 void beginRead(UnitNumber unit, Format format, RecordNumber record,
                std::initializer_list<Item> items, ItemBatchEnd end);
 // Transfers a further batch of the read whose last batch ended with
-// MoreItemsFollow, in the same record, where the last batch stopped.
+// MoreItemsFollow, in the same record, where the last batch stopped. With no
+// read waiting the program has broken its own order: an internal error.
 void continueRead(std::initializer_list<Item> items, ItemBatchEnd end);
 
-// The unit connected to `number` for the statement's kind; nullptr when the
-// number is not connected. The console's side follows the statement's kind,
-// and slot 0 is made to hold the unit chosen.
-Unit* findUnit(UnitNumber number);
+// The close statement: ends the connection of `number` with its unit's close
+// step (what its buffer still holds is written out); a number not connected
+// is left alone. A file is kept unless the disposition is Delete.
+void closeUnit(UnitNumber number, Disposition disposition);
 
-// The end-of-record step of the statement's unit and kind.
-void endRecord(IoStatement& statement);
+// The exit step: closes the units of slots 1 to 20 in slot order, then the
+// console side that the last statement's kind selects.
+void closeAllUnits();
 
 } // namespace niz

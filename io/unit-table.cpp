@@ -1,6 +1,7 @@
-// The lookup of unit numbers.
+// The lookup of unit numbers and the taking and freeing of slots.
+#include "io/unit-table.h"
+
 #include "io/io-state.h"
-#include "io/statement.h"
 
 namespace niz {
 namespace {
@@ -28,16 +29,43 @@ Unit* findUnit(UnitNumber number) {
   if (number == console) {
     found = consoleSide(state);
     state.table.slots[0].unit = found;
-  } else {
-    for (std::size_t slot{1}; slot < state.table.slots.size(); ++slot) {
-      if (state.table.slots[slot].unit != nullptr && state.table.slots[slot].number == number) {
-        found = state.table.slots[slot].unit;
-        break;
-      }
-    }
+  } else if (const std::size_t slot{slotOf(number)}; slot != 0) {
+    found = state.table.slots[slot].unit;
   }
   state.statement.unit = found;
   return found;
+}
+
+std::size_t slotOf(UnitNumber number) {
+  const UnitTable& table{ioState().table};
+  for (std::size_t slot{1}; slot < table.slots.size(); ++slot) {
+    if (table.slots[slot].unit != nullptr && table.slots[slot].number == number) {
+      return slot;
+    }
+  }
+  return 0;
+}
+
+std::size_t freeSlot() {
+  const UnitTable& table{ioState().table};
+  for (std::size_t slot{1}; slot < table.slots.size(); ++slot) {
+    if (table.slots[slot].unit == nullptr) {
+      return slot;
+    }
+  }
+  return 0;
+}
+
+void takeSlot(UnitNumber number, Unit& unit) {
+  ioState().table.slots[freeSlot()] = {number, &unit};
+}
+
+void releaseSlots(UnitNumber number) {
+  for (UnitSlot& slot : ioState().table.slots) {
+    if (slot.number == number) {
+      slot = {console, nullptr};
+    }
+  }
 }
 
 } // namespace niz

@@ -1,31 +1,53 @@
-// One connection of a unit number to the console or a file.
+// One connection of a unit number to the console or a file, and the table of
+// the steps in which the kinds of unit differ.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "io/record-buffer.h"
 #include "platform/platform.h"
 
 namespace niz {
+
+struct IoStatement;
 
 enum class UnitKind : std::uint8_t {
   Device,          // the console; output records carry carriage control
   DirectFormatted, // fixed-length text records addressed by number
 };
 
-struct Unit;
+// What a close does with the file.
+enum class Disposition : std::uint8_t {
+  None,   // not given: the file is kept
+  Keep,   // the file is kept
+  Delete, // the file is to be removed
+};
 
-// The steps that differ by unit kind and that the record level needs; each
-// kind hands its table to the unit when it is created, so the record level
-// never reaches up to the kinds.
+// The steps that differ by unit kind. Each kind defines one constant table
+// beside its steps and hands it to the unit when it is created, so the
+// statement and record levels never ask which kind a unit is. Every step
+// works on the statement's unit.
 struct UnitSteps {
-  char (*fill)(Unit& unit);  // refills the empty buffer; returns the next character
-  void (*store)(Unit& unit); // writes out a full buffer in the middle of a record
+  void (*begin)(IoStatement& statement);          // a read or write begins on the unit
+  char (*fill)(IoStatement& statement);           // refills the used-up buffer; the next char
+  void (*store)(IoStatement& statement);          // writes out a full buffer within a record
+  void (*endReadRecord)(IoStatement& statement);  // ends the record a read took
+  void (*endWriteRecord)(IoStatement& statement); // ends the record a write placed
+  void (*close)(IoStatement& statement, Disposition disposition); // ends the connection
+  void (*fail)(IoStatement& statement); // a statement on the unit failed, before its report
+};
+
+struct RecordBuffer {
+  char* storage;         // the characters, owned by the unit
+  std::uint16_t size;    // capacity
+  std::int16_t position; // index of the next character to take or place
+  std::int16_t limit;    // last index that may be taken or placed; -1: empty
 };
 
 struct Unit {
-  std::string_view name;      // the file name; "CON" for the console
+  char* name;                 // the file name's characters, owned like the buffer; "CON"
+  std::size_t nameLength;     // characters in name
   platform::Handle handle;    // 0 standard input, 1 standard output, files above
   UnitKind kind;              // access and form
   bool bufferDirty;           // the buffer holds characters not written yet
@@ -36,7 +58,18 @@ struct Unit {
   std::int32_t filePosition;  // byte offset of the next system read or write
   std::int16_t recordSize;    // bytes per record, line end included; 0 on the console
   std::int32_t currentRecord; // number of the current record
-  const UnitSteps* steps;     // the kind's fill and store steps
+  const UnitSteps* steps;     // the steps of its kind
 };
+
+inline std::string_view nameOf(const Unit& unit) { return {unit.name, unit.nameLength}; }
+
+// A unit of `kind` from the platform's memory, with a copy of `name` and an
+// empty buffer of `bufferSize` bytes, both owned by it; nullptr when the
+// memory for any of the three cannot be had (what was taken is given back).
+Unit* newUnit(UnitKind kind, const UnitSteps& steps, std::string_view name,
+              std::uint16_t bufferSize);
+
+// Gives back the unit made by newUnit, with its name and buffer.
+void deleteUnit(Unit& unit);
 
 } // namespace niz

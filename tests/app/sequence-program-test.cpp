@@ -1,4 +1,5 @@
 // The whole dialogue on the fake platform: prompts, answers, listing, end.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,9 +74,9 @@ const std::vector<DialogueCase> dialogueCases{
 
 class Dialogue : public FreshRun {
 protected:
-  int runProgram() {
+  std::optional<int> runProgram() {
     SequenceProgram program{};
-    const int status{exitStatusOf([&] { runSequenceProgram(program); })};
+    const std::optional<int> status{exitOf([&] { runSequenceProgram(program); })};
     releaseSequence(program.d);
     return status;
   }

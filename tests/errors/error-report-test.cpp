@@ -1,4 +1,5 @@
 // The layout of the reports, the exit statuses, and at most one report a run.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,8 @@ class ErrorReports : public FreshRun {};
 TEST_F(ErrorReports, LayoutAndStatus) {
   for (const ReportCase& example : reportCases) {
     restart();
-    const int status{
-        exitStatusOf([&] { reportError(example.id, example.statement, example.unit); })};
+    const std::optional<int> status{
+        exitOf([&] { reportError(example.id, example.statement, example.unit); })};
     EXPECT_EQ(status, 1) << example.expected;
     EXPECT_EQ(fake.standardError, example.expected);
     EXPECT_EQ(fake.standardOutput, "");
@@ -56,7 +57,7 @@ TEST_F(ErrorReports, LayoutAndStatus) {
 }
 
 TEST_F(ErrorReports, MathOverflow) {
-  EXPECT_EQ(exitStatusOf([] { reportMathError(4); }), 132);
+  EXPECT_EQ(exitOf([] { reportMathError(MathException::Overflow); }), 132);
   EXPECT_EQ(fake.standardError,
             "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n");
 }
@@ -70,7 +71,7 @@ void failingStep() {
 TEST_F(ErrorReports, SecondFailureDuringExitIsNotReported) {
   stepRuns = 0;
   registerExitStep(failingStep);
-  EXPECT_EQ(exitStatusOf([] { reportError(ErrorId::EndOfFile, ": READ(", "CON"); }), 1);
+  EXPECT_EQ(exitOf([] { reportError(ErrorId::EndOfFile, ": READ(", "CON"); }), 1);
   EXPECT_EQ(stepRuns, 1);
   EXPECT_EQ(fake.standardError,
             "\r\nrun-time error F6501: READ(CON)\r\n- end of file encountered\r\n");
@@ -81,8 +82,8 @@ TEST_F(ErrorReports, ExitStepsRunOnceInReverseOrder) {
   order.clear();
   registerExitStep([] { order += 'a'; });
   registerExitStep([] { order += 'b'; });
-  EXPECT_EQ(exitStatusOf([] { exitProgram(0); }), 0);
-  EXPECT_EQ(exitStatusOf([] { exitProgram(0); }), 0);
+  EXPECT_EQ(exitOf([] { exitProgram(0); }), 0);
+  EXPECT_EQ(exitOf([] { exitProgram(0); }), 0);
   EXPECT_EQ(order, "ba");
 }
 
@@ -109,7 +110,7 @@ TEST_F(ErrorReports, MachineConditions) {
     restart();
     startConsole();
     beginWrite(console, freeForm, noRecord, {item("q")}, ItemBatchEnd::EndOfStatement);
-    EXPECT_EQ(exitStatusOf([&] { reportStartUpError(example.error); }), example.status);
+    EXPECT_EQ(exitOf([&] { reportStartUpError(example.error); }), example.status);
     EXPECT_EQ(fake.standardError, example.expected);
     EXPECT_EQ(fake.standardOutput, example.unitsClosed ? "q\r\n" : "q") << example.expected;
   }
@@ -118,7 +119,7 @@ TEST_F(ErrorReports, MachineConditions) {
 TEST_F(ErrorReports, StartUpHasIntegerDivisionReported) {
   startConsole();
   ASSERT_NE(fake.integerDivideHandler, nullptr);
-  EXPECT_EQ(exitStatusOf([&] { fake.integerDivideHandler(); }), 255);
+  EXPECT_EQ(exitOf([&] { fake.integerDivideHandler(); }), 255);
   EXPECT_EQ(fake.standardError, "\r\nrun-time error R6003\r\n- integer divide by 0\r\n");
 }
 

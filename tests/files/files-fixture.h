@@ -1,34 +1,22 @@
-// The fixture of the file tests: a fake platform, a fresh console and exit
-// path, and the program's record formats.
+// The fixture of the file tests: a fresh run with the console started, the
+// program's open statement and its record formats.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "errors/error-report.h"
-#include "errors/exit-path.h"
-#include "files/open-close.h"
-#include "format/format-list.h"
-#include "io/console-units.h"
+#include "app/program-formats.h"
+#include "files/open-unit.h"
 #include "io/statement.h"
-#include "support/fake-platform.h"
+#include "support/fresh-run.h"
 
 namespace niz {
 
 inline constexpr UnitNumber fileUnit{60};
-
-inline constexpr EditItem recordItems[]{tabRight(8),   literal("i="), editI(5),   tabRight(9),
-                                        literal("d="), editF(15, 4),  endOfList()};
-inline constexpr FormatList recordFormat{recordItems};
-inline constexpr EditItem readBackItems[]{tabRight(8), editA(2),     editI(5),   tabRight(9),
-                                          editA(2),    editF(15, 4), endOfList()};
-inline constexpr FormatList readBackFormat{readBackItems};
 
 // The program's open statement: direct, formatted, RECL 80, new.
 inline OpenOptions programOptions() {
@@ -57,52 +45,28 @@ inline std::string reportText(std::string_view code, std::string_view statement,
          std::string{text} + "\r\n";
 }
 
-class FilesTest : public ::testing::Test {
+class FilesTest : public testing::FreshRun {
 protected:
   void SetUp() override {
-    platform::usePlatform(&fake);
+    FreshRun::SetUp();
     startRun();
   }
 
-  void TearDown() override {
-    closeAllUnits(); // gives back every unit a test left open
-    resetExitPath();
-    platform::usePlatform(nullptr);
-  }
-
-  // A fresh run, as start-up makes it: a new fake system, the console units
-  // and closeAllUnits as the exit step. Units of the run before are closed.
+  // A fresh run, as start-up makes it; the units of the run before are given back.
   void startRun(bool inputTerminal = false, bool outputTerminal = false) {
-    closeAllUnits();
-    fake = testing::FakePlatform{};
-    fake.inputTerminal = inputTerminal;
-    fake.outputTerminal = outputTerminal;
-    resetErrorReports();
-    resetExitPath();
-    createConsoleUnits(inputTerminal, outputTerminal);
-    registerExitStep(closeAllUnits);
-  }
-
-  // Runs `statement`; the exit status when it ended the program.
-  static std::optional<int> exitOf(const std::function<void()>& statement) {
-    try {
-      statement();
-    } catch (const testing::ProgramExit& exit) {
-      return exit.status;
-    }
-    return std::nullopt;
+    FreshRun::startRun(inputTerminal, outputTerminal);
   }
 
   void openProgramFile() { openUnit(fileUnit, "nizovi", programOptions()); }
 
   void writeElement(std::int32_t i, double d, RecordNumber record = noRecord) {
-    beginWrite(fileUnit, recordFormat, record, {item(i), item(d)}, ItemBatchEnd::EndOfStatement);
+    beginWrite(fileUnit, RecordFormat, record, {item(i), item(d)}, ItemBatchEnd::EndOfStatement);
   }
 
   // The read-back of the program: the index first, then the element.
   ReadBack readElement(std::int32_t record) {
     ReadBack got{{' ', ' '}, -1, {' ', ' '}, -1.0};
-    beginRead(fileUnit, readBackFormat, record, {into(got.labelI), into(got.i), into(got.labelD)},
+    beginRead(fileUnit, ReadBackFormat, record, {into(got.labelI), into(got.i), into(got.labelD)},
               ItemBatchEnd::MoreItemsFollow);
     continueRead({into(got.d)}, ItemBatchEnd::EndOfStatement);
     return got;
@@ -124,8 +88,6 @@ protected:
     static std::string none{};
     return none;
   }
-
-  testing::FakePlatform fake{};
 };
 
 inline std::string rightJustified(std::string_view text, std::size_t width) {

@@ -1,5 +1,5 @@
 // Tests of the 16-digit decimal form of reals.
-#include "format/output-editing.h"
+#include "format/decimal-form.h"
 
 #include <gtest/gtest.h>
 

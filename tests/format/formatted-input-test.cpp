@@ -5,46 +5,34 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/program-formats.h"
 #include "errors/error-report.h"
-#include "errors/exit-path.h"
 #include "format/format-walk.h"
 #include "io/io-state.h"
 #include "memory-record.h"
-#include "support/fake-platform.h"
+#include "support/fresh-run.h"
 
 namespace niz {
 namespace {
 
-constexpr EditItem readBackItems[] = {tabRight(8), editA(2),     editI(5),   tabRight(9),
-                                      editA(2),    editF(15, 4), endOfList()};
 constexpr EditItem twoIntegerItems[] = {editI(5), editI(5), endOfList()};
-static_assert(wellFormed(readBackItems) && wellFormed(twoIntegerItems));
-constexpr FormatList readBack{readBackItems};
+static_assert(wellFormed(twoIntegerItems));
 constexpr FormatList twoIntegers{twoIntegerItems};
 
 // The statement is the process-wide one, so that a failure is reported
 // against it as in a run.
-class FormattedInput : public ::testing::Test {
+class FormattedInput : public testing::FreshRun {
 protected:
-  void SetUp() override {
-    resetErrorReports();
-    resetExitPath();
-    platform::usePlatform(&fake);
-  }
-  void TearDown() override {
-    platform::usePlatform(nullptr);
-    ioState().statement.unit = nullptr;
-  }
   IoStatement& start(const FormatList& list, std::string_view text) {
     IoStatement& statement{ioState().statement};
     testing::startReading(record, statement, &list, text);
     return statement;
   }
 
-  testing::FakePlatform fake{};
   testing::MemoryRecord record{};
 };
 
@@ -53,7 +41,7 @@ const std::string systemRecord{"        i=    1         d=         1.5000" + std
                                "\r\n"};
 
 TEST_F(FormattedInput, SystemRecord) {
-  IoStatement& statement{start(readBack, systemRecord)};
+  IoStatement& statement{start(ReadBackFormat, systemRecord)};
   std::array<char, 2> first{};
   std::array<char, 2> second{};
   std::int32_t index{-1};
@@ -69,7 +57,7 @@ TEST_F(FormattedInput, SystemRecord) {
 }
 
 TEST_F(FormattedInput, ABatchGoesOnInTheSameRecord) {
-  IoStatement& statement{start(readBack, systemRecord)};
+  IoStatement& statement{start(ReadBackFormat, systemRecord)};
   std::array<char, 2> first{};
   std::array<char, 2> second{};
   std::int32_t index{-1};
@@ -150,20 +138,16 @@ const FailureCase failureCases[] = {
 
 TEST_F(FormattedInput, AFailedFieldEndsTheRunAndStoresNothing) {
   for (const FailureCase& test : failureCases) {
-    resetErrorReports();
-    fake.standardError.clear();
-    IoStatement& statement{start(readBack, test.record)};
+    restart();
+    IoStatement& statement{start(ReadBackFormat, test.record)};
     std::array<char, 2> first{'#', '#'};
     std::array<char, 2> second{'#', '#'};
     std::int32_t index{-1};
     double value{-1.0};
-    int status{-1};
-    try {
+    const std::optional<int> status{exitOf([&] {
       readFormattedItems(statement,
                          std::array{into(first), into(index), into(second), into(value)});
-    } catch (const testing::ProgramExit& exit) {
-      status = exit.status;
-    }
+    })};
     EXPECT_EQ(status, 1) << test.name;
     EXPECT_EQ(fake.standardError, test.report) << test.name;
     EXPECT_EQ(std::string_view(first.data(), 2), "i=") << test.name << ": stored before";
@@ -175,10 +159,7 @@ TEST_F(FormattedInput, AFailedFieldEndsTheRunAndStoresNothing) {
 // While the run is already ending after an earlier report, the hand-off
 // returns; the failed field must still store nothing.
 TEST_F(FormattedInput, AFailedFieldStoresNothingAfterAnEarlierReport) {
-  try {
-    reportError(ErrorId::EndOfFile, ": READ(", "memory");
-  } catch (const testing::ProgramExit&) {
-  }
+  (void)exitOf([] { reportError(ErrorId::EndOfFile, ": READ(", "memory"); });
   IoStatement& statement{start(twoIntegers, "*****    7")};
   std::int32_t first{-1};
   std::int32_t second{-1};

@@ -8,18 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "app/program-formats.h"
 #include "format/format-walk.h"
 #include "memory-record.h"
 
 namespace niz {
 namespace {
 
-constexpr EditItem listingItems[] = {tabRight(8),   literal("i="), editI(5),   tabRight(9),
-                                     literal("d="), editF(15, 4),  endOfList()};
 constexpr EditItem labelItems[] = {editA(4), literal("|"), editA(1),   literal("|"),
                                    editA(2), tabRight(3),  endOfList()};
-static_assert(wellFormed(listingItems) && wellFormed(labelItems));
-constexpr FormatList listing{listingItems};
+static_assert(wellFormed(labelItems));
 constexpr FormatList labels{labelItems};
 
 // The record a whole formatted write of `items` with `list` leaves.
@@ -37,7 +35,7 @@ std::string writeRecord(const FormatList& list, const std::vector<Item>& items,
 TEST(FormattedOutput, ListingRecord) {
   const double value{1.5};
   std::int16_t recordLength{0};
-  const std::string got{writeRecord(listing, {item(1), item(value)}, recordLength)};
+  const std::string got{writeRecord(ListingFormat, {item(1), item(value)}, recordLength)};
   EXPECT_EQ(got, "        i=    1         d=         1.5000");
   EXPECT_EQ(got.size(), 41U);
   EXPECT_EQ(recordLength, 41);
@@ -45,7 +43,7 @@ TEST(FormattedOutput, ListingRecord) {
 
 TEST(FormattedOutput, FinishCarriesOutLiteralsUpToTheNextDataItem) {
   std::int16_t recordLength{0};
-  const std::string got{writeRecord(listing, {item(1)}, recordLength)};
+  const std::string got{writeRecord(ListingFormat, {item(1)}, recordLength)};
   EXPECT_EQ(got, "        i=    1         d=");
   EXPECT_EQ(recordLength, 26);
 }
@@ -65,7 +63,7 @@ TEST(FormattedOutput, MismatchedItemIsAsterisksAndExtraValueIsSkipped) {
   std::int16_t recordLength{0};
   // A real under I5 and an integer under F15.4 keep their widths; a third
   // value has no data item left.
-  const std::string got{writeRecord(listing, {item(value), item(7), item(9)}, recordLength)};
+  const std::string got{writeRecord(ListingFormat, {item(value), item(7), item(9)}, recordLength)};
   EXPECT_EQ(got, "        i=*****         d=***************");
 }
 

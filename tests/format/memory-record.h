@@ -10,16 +10,26 @@
 #include <string_view>
 
 #include "format/format-list.h"
-#include "io/io-statement.h"
+#include "io/io-state.h"
 #include "io/unit.h"
 
 namespace niz::testing {
 
 // Steps of the memory unit: past the text a read finds blanks; a full
-// buffer is never stored (the tests' records fit).
-inline char fillWithBlank(Unit&) { return ' '; }
-inline void storeNothing(Unit&) {}
-inline constexpr UnitSteps memorySteps{fillWithBlank, storeNothing};
+// buffer is never stored (the tests' records fit); the tests end no record.
+inline char fillWithBlank(IoStatement&) { return ' '; }
+inline void doNothing(IoStatement&) {}
+inline void closeNothing(IoStatement&, Disposition) {}
+inline constexpr UnitSteps memorySteps{
+    .begin = doNothing,
+    .fill = fillWithBlank,
+    .store = doNothing,
+    .endReadRecord = doNothing,
+    .endWriteRecord = doNothing,
+    .close = closeNothing,
+    .fail = doNothing,
+};
+inline char memoryName[]{"memory"};
 
 struct MemoryRecord {
   std::array<char, 256> storage; // the record's characters
@@ -31,7 +41,8 @@ struct MemoryRecord {
 inline void startWriting(MemoryRecord& record, const FormatList* list) {
   record.storage.fill('#');
   record.unit = {};
-  record.unit.name = "memory";
+  record.unit.name = memoryName;
+  record.unit.nameLength = 6;
   record.unit.kind = UnitKind::DirectFormatted;
   record.unit.buffer = {record.storage.data(), static_cast<std::uint16_t>(record.storage.size()), 0,
                         static_cast<std::int16_t>(record.storage.size() - 1)};
@@ -40,7 +51,7 @@ inline void startWriting(MemoryRecord& record, const FormatList* list) {
   record.statement.kind = StatementKind::Write;
   record.statement.unit = &record.unit;
   record.statement.format = list;
-  record.statement.formatState = {list, 0};
+  record.statement.formatPosition = 0;
 }
 
 // Readies `statement` for a read with `list` of `text` through `record`'s unit.
@@ -49,7 +60,8 @@ inline void startReading(MemoryRecord& record, IoStatement& statement, const For
   record.storage.fill('#');
   std::copy(text.begin(), text.end(), record.storage.begin());
   record.unit = {};
-  record.unit.name = "memory";
+  record.unit.name = memoryName;
+  record.unit.nameLength = 6;
   record.unit.kind = UnitKind::DirectFormatted;
   record.unit.buffer = {record.storage.data(), static_cast<std::uint16_t>(record.storage.size()), 0,
                         static_cast<std::int16_t>(static_cast<int>(text.size()) - 1)};
@@ -57,7 +69,7 @@ inline void startReading(MemoryRecord& record, IoStatement& statement, const For
   statement.kind = StatementKind::Read;
   statement.unit = &record.unit;
   statement.format = list;
-  statement.formatState = {list, 0};
+  statement.formatPosition = 0;
   statement.recordLength = 0;
   statement.pendingBlanks = 0;
 }

@@ -1,13 +1,14 @@
 // What console records put on standard output: carriage control, the line
 // end written before the next record, one console unit against two.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/program-formats.h"
-#include "errors/program-end.h"
 #include "io/statement.h"
+#include "runtime/start-and-stop.h"
 #include "support/fresh-run.h"
 
 namespace niz {
@@ -117,9 +118,9 @@ TEST_F(ConsoleRecords, StandardOutputIsExact) {
     fake.inputTerminal = example.terminals;
     fake.outputTerminal = example.terminals;
     startConsole();
-    const int status{exitStatusOf([&] { run(example.steps); })};
+    const std::optional<int> status{exitOf([&] { run(example.steps); })};
     const bool stops{!example.steps.empty() && example.steps.back().act == Act::Stop};
-    EXPECT_EQ(status, stops ? 0 : -1) << example.name;
+    EXPECT_EQ(status, stops ? std::optional<int>{0} : std::nullopt) << example.name;
     EXPECT_EQ(fake.standardOutput, example.expected) << example.name;
     EXPECT_EQ(fake.standardError, "") << example.name;
   }
@@ -148,7 +149,9 @@ TEST_F(ConsoleRecords, FailedRecordWriteIsReported) {
     startConsole();
     fake.refuseOutput = fault.refuse;
     fake.outputRoom = fault.room;
-    const int status{exitStatusOf([&] { run({{Act::Write, "unesite broj elemenata niza"}}); })};
+    const std::optional<int> status{exitOf([&] {
+      run({{Act::Write, "unesite broj elemenata niza"}});
+    })};
     EXPECT_EQ(status, 1) << fault.name;
     EXPECT_EQ(fake.standardError, fault.expectedError) << fault.name;
   }

@@ -14,10 +14,8 @@
 #include <vector>
 
 #include "errors/error-report.h"
-#include "errors/exit-path.h"
-#include "io/console-units.h"
 #include "io/statement.h"
-#include "support/fake-platform.h"
+#include "support/fresh-run.h"
 
 namespace niz {
 
@@ -90,35 +88,23 @@ inline std::optional<int> statusFor(std::string_view report) {
   return report.empty() ? std::nullopt : std::optional<int>{1};
 }
 
-class FreeFormReaderTest : public ::testing::Test {
+class FreeFormReaderTest : public testing::FreshRun {
 protected:
   void SetUp() override {
-    platform::usePlatform(&fake);
+    FreshRun::SetUp();
     restart(true, true, {});
   }
-  void TearDown() override { platform::usePlatform(nullptr); }
 
-  // A fresh run with the console made for the given terminals.
+  // A fresh run with the console started for the given terminals.
   void restart(bool inputTerminal, bool outputTerminal, Chunks input) {
-    fake.inputTerminal = inputTerminal;
-    fake.outputTerminal = outputTerminal;
+    startRun(inputTerminal, outputTerminal);
     fake.input = std::move(input);
-    fake.failInputRead = false;
-    fake.standardOutput.clear();
-    fake.standardError.clear();
-    resetErrorReports();
-    resetExitPath();
-    createConsoleUnits(inputTerminal, outputTerminal);
   }
 
   // One read statement; the exit status if it ended the run.
   static std::optional<int> read(std::initializer_list<Item> items) {
-    try {
-      beginRead(console, freeForm, noRecord, items, ItemBatchEnd::EndOfStatement);
-    } catch (const testing::ProgramExit& exit) {
-      return exit.status;
-    }
-    return std::nullopt;
+    return exitOf(
+        [&] { beginRead(console, freeForm, noRecord, items, ItemBatchEnd::EndOfStatement); });
   }
 
   // Checks the report and exit status of a case described by `input`.
@@ -127,8 +113,6 @@ protected:
                                           << "], got [" << fake.standardError << "]";
     EXPECT_EQ(status, statusFor(report)) << "input " << input << ": exit status";
   }
-
-  testing::FakePlatform fake;
 };
 
 } // namespace niz

@@ -171,10 +171,7 @@ TEST_F(FreeFormReaderTest, ReadEndsWhenFailuresComeBackAfterAReport) {
   for (const AfterReportCase& row : afterReportCases) {
     restart(true, true, row.chunks);
     const std::string input{shown(fake.input)};
-    try {
-      reportError(ErrorId::EndOfFile, ": READ(", "CON");
-    } catch (const testing::ProgramExit&) {
-    }
+    (void)exitOf([] { reportError(ErrorId::EndOfFile, ": READ(", "CON"); });
     fake.standardError.clear();
     fake.failInputRead = row.failRead;
     std::int32_t n{unchanged};

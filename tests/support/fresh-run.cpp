@@ -1,34 +1,28 @@
 // The fresh-run fixture.
 #include "support/fresh-run.h"
 
-#include "errors/error-report.h"
-#include "errors/exit-path.h"
-#include "errors/start-up.h"
-#include "platform/platform.h"
+#include "runtime/run-state.h"
+#include "runtime/start-and-stop.h"
 
 namespace niz::testing {
 
-void FreshRun::SetUp() {
-  resetErrorReports();
-  resetExitPath();
-  platform::usePlatform(&fake);
-}
+void FreshRun::SetUp() { resetRun(&fake); }
 
-void FreshRun::TearDown() {
-  platform::usePlatform(nullptr);
-  resetExitPath();
-  resetErrorReports();
-}
+void FreshRun::TearDown() { resetRun(nullptr); }
 
 void FreshRun::restart() {
-  TearDown();
+  resetRun(nullptr);
   fake = FakePlatform{};
-  SetUp();
+  resetRun(&fake);
 }
 
-void FreshRun::startConsole() {
-  resetExitPath();
-  startUp();
+void FreshRun::startConsole() { startUp(); }
+
+void FreshRun::startRun(bool inputTerminal, bool outputTerminal) {
+  restart();
+  fake.inputTerminal = inputTerminal;
+  fake.outputTerminal = outputTerminal;
+  startConsole();
 }
 
 } // namespace niz::testing

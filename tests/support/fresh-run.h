@@ -1,7 +1,10 @@
-// A test fixture for one run of the I/O layer on the fake platform.
+// The base fixture of the tests that drive the I/O layer: a fresh run on the
+// fake platform, and the one way to catch the run's end.
 #pragma once
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include "support/fake-platform.h"
 
@@ -11,22 +14,27 @@ class FreshRun : public ::testing::Test {
 protected:
   FakePlatform fake;
 
+  // Every process-wide object as before start-up, the fake in use.
   void SetUp() override;
+  // Gives back what the run left open and puts the operating system back.
   void TearDown() override;
 
   // Starts over with a new fake, for the next case of a table.
   void restart();
-  // Creates the console units as start-up would for the fake's terminals.
+  // Start-up as the program makes it, for the fake's terminals: the console
+  // units, and the closing of all units as the exit step.
   void startConsole();
-  // Runs `step` and returns the exit status it ended with, or -1 when it
-  // returned.
-  template <typename Step> int exitStatusOf(Step step) {
+  // restart(), then start-up with standard input and output terminals or not.
+  void startRun(bool inputTerminal, bool outputTerminal);
+
+  // Runs `step`; the exit status when it ended the run, nothing when it returned.
+  template <typename Step> static std::optional<int> exitOf(Step step) {
     try {
       step();
     } catch (const ProgramExit& exit) {
       return exit.status;
     }
-    return -1;
+    return std::nullopt;
   }
 };
 

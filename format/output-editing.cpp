@@ -1,9 +1,16 @@
-// Real editing: the Fw.d field text.
+// Editing fields for output: Iw and Fw.d texts, and placing a field into
+// the record as owed blanks and text, or asterisks.
+#include "format/output-editing.h"
+
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <string_view>
 
-#include "format/output-editing.h"
+#include "format/decimal-form.h"
+#include "io/record-buffer.h"
 
 namespace niz {
 namespace {
@@ -67,7 +74,30 @@ EditArea tooSmall(std::int32_t d) {
   return area;
 }
 
+void putAsterisks(IoStatement& statement, std::int32_t w) {
+  static constexpr std::array<char, 64> asterisks{[] {
+    std::array<char, 64> filled{};
+    filled.fill('*');
+    return filled;
+  }()};
+  while (w > 0) {
+    const std::int32_t count{std::min<std::int32_t>(w, asterisks.size())};
+    putChars(statement, {asterisks.data(), static_cast<std::size_t>(count)});
+    w -= count;
+  }
+}
+
 } // namespace
+
+EditArea editInteger(std::int32_t value) {
+  EditArea area{};
+  // A 32-bit value needs at most 11 characters, so the area never fills.
+  const auto [end,
+              error]{std::to_chars(area.text.data(), area.text.data() + area.text.size(), value)};
+  (void)error;
+  area.length = static_cast<std::int16_t>(end - area.text.data());
+  return area;
+}
 
 EditArea editReal(double value, const EditItem& item) {
   if (!std::isfinite(value)) {
@@ -101,6 +131,15 @@ EditArea editReal(double value, const EditItem& item) {
     appendDigits(area, source, totalDigits - integerDigits);
   }
   return area;
+}
+
+void placeField(IoStatement& statement, const EditArea& text, std::int32_t w) {
+  if (overflowed(text) || text.length > w) {
+    putAsterisks(statement, w);
+    return;
+  }
+  statement.pendingBlanks = static_cast<std::int16_t>(statement.pendingBlanks + w - text.length);
+  putChars(statement, textOf(text));
 }
 
 } // namespace niz

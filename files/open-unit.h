@@ -1,8 +1,12 @@
-// The settings of an open statement and the defaults of those it leaves out.
+// The open statement: its settings, the defaults of those it leaves out, and
+// the connection of a unit number to a new file.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
+
+#include "io/unit-table.h"
 
 namespace niz {
 
@@ -56,5 +60,14 @@ constexpr OpenOptions withDefaults(OpenOptions given) {
   }
   return given;
 }
+
+// Connects `number` to the new file `fileName` (up to a NUL, blanks trimmed)
+// and puts the unit into the first free slot. Served: ACCESS DIRECT, FORM
+// FORMATTED, STATUS NEW, BLANK NULL, SHARE DENYNONE, a RECL of 1 to 32765.
+// Every failure is a run-time error and takes no slot and no memory:
+//   other settings F6414 (SHARE: F6412); the console number or a number
+//   already connected F6414; all 20 slots taken F6417; no memory F6700;
+//   a refused create F6412, F6414, F6415, F6416 or F6417 by its reason.
+void openUnit(UnitNumber number, std::string_view fileName, const OpenOptions& options);
 
 } // namespace niz

@@ -1,4 +1,5 @@
-// The console units, created before the program runs.
+// The console units: records read from standard input and written to
+// standard output with carriage control.
 #pragma once
 
 namespace niz {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "files-fixture.h"
-#include "files/direct-records.h"
 #include "io/io-state.h"
 
 namespace niz {
@@ -55,28 +54,19 @@ TEST(OpenOptionsTest, DefaultsFillWhatTheStatementLeavesOut) {
 class OpenCloseTest : public FilesTest {};
 
 TEST_F(OpenCloseTest, TheProgramsOpenConnectsAnEmptyNewFile) {
-  fake.standardOutput.clear();
-  openProgramFile();
-  const UnitSlot slot{ioState().table.slots[1]};
-  ASSERT_NE(slot.unit, nullptr);
-  const Unit& unit{*slot.unit};
-  EXPECT_EQ(slot.number, fileUnit);
-  EXPECT_EQ(unit.name, "nizovi");
-  EXPECT_EQ(unit.kind, UnitKind::DirectFormatted);
-  EXPECT_EQ(unit.recordSize, 82);
-  EXPECT_EQ(unit.currentRecord, 1);
-  EXPECT_EQ(unit.filePosition, 0);
-  EXPECT_EQ(unit.buffer.size, 1024);
-  EXPECT_EQ(unit.buffer.position, 0);
-  EXPECT_EQ(unit.buffer.limit, -1);
-  EXPECT_TRUE(unit.lineOpen);
-  EXPECT_FALSE(unit.bufferDirty || unit.atEndOfFile);
-  EXPECT_EQ(unit.steps, &directSteps);
-  EXPECT_EQ(ioState().statement.kind, StatementKind::Open);
+  std::string name{"nizovi"};
+  openUnit(fileUnit, name, programOptions());
+  name.assign("changed by the caller"); // the unit keeps a copy of its own
   ASSERT_NE(fake.file("nizovi"), nullptr);
   EXPECT_EQ(fake.file("nizovi")->mode, AccessMode::ReadWrite);
   EXPECT_EQ(fileBytes(), "");
+  EXPECT_EQ(slotOf(fileUnit), 1U);
   EXPECT_EQ(fake.standardOutput + fake.standardError, "");
+  // RECL 80 makes 82-byte records, and the first write goes to record 1.
+  writeElement(1, 0.5);
+  EXPECT_EQ(fileBytes(), recordBytes(elementColumns("1", ".5000")));
+  EXPECT_EQ(exitOf([&] { (void)readElement(0); }), std::optional<int>{1});
+  EXPECT_EQ(fake.standardError, reportText("F6311", "READ(nizovi", "illegal record number"));
 }
 
 TEST_F(OpenCloseTest, TheNameIsTakenUpToANulWithoutBlanks) {

@@ -1,10 +1,13 @@
-// The stop message and the normal exit.
-#include "errors/program-end.h"
+// Start-up of the I/O layer, and the stop message with the normal exit.
+#include "runtime/start-and-stop.h"
 
 #include <string_view>
 
+#include "errors/error-report.h"
 #include "errors/exit-path.h"
+#include "io/console-unit.h"
 #include "io/io-state.h"
+#include "io/statement.h"
 #include "platform/platform.h"
 
 namespace niz {
@@ -15,6 +18,15 @@ void writeUnchecked(std::string_view text) {
 }
 
 } // namespace
+
+void startUp() {
+  platform::Platform& system{platform::os()};
+  const bool inputIsTerminal{system.isTerminal(platform::standardInput)};
+  const bool outputIsTerminal{system.isTerminal(platform::standardOutput)};
+  system.onIntegerDivideByZero([] { reportStartUpError(StartUpError::IntegerDivideByZero); });
+  createConsoleUnits(inputIsTerminal, outputIsTerminal);
+  registerExitStep(closeAllUnits);
+}
 
 void stopProgram() {
   const IoState& state{ioState()};

@@ -1,4 +1,4 @@
-// What runs before the program's first statement.
+// What runs before the program's first statement, and the program's own end.
 #pragma once
 
 namespace niz {
@@ -7,5 +7,8 @@ namespace niz {
 // zero reported, creates the console units and registers the closing of all
 // units as an exit step.
 void startUp();
+
+// Ends an open console line, writes the stop message and exits with status 0.
+[[noreturn]] void stopProgram();
 
 } // namespace niz

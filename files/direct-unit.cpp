@@ -1,5 +1,6 @@
-// Placing, storing and filling the fixed-length records of a direct file.
-#include "files/direct-records.h"
+// The DirectFormatted unit: fixed-length records placed by number, stored,
+// filled and ended in a disk file.
+#include "files/direct-unit.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,13 +9,10 @@
 
 #include "io/error-handoff.h"
 #include "io/io-state.h"
-#include "io/records.h"
+#include "io/record-buffer.h"
 #include "platform/platform.h"
 
 namespace niz {
-
-const UnitSteps directSteps{&fillDirectRecord, &storeDirectBuffer};
-
 namespace {
 
 constexpr std::int64_t largestPosition{std::numeric_limits<std::int32_t>::max()};
@@ -56,9 +54,11 @@ char failFill(IoStatement& statement, Unit& unit, ErrorId id) {
   return ' ';
 }
 
-} // namespace
-
-void placeRecord(IoStatement& statement, Unit& unit) {
+// Prepares the record of a statement beginning on the unit: its remaining
+// bytes, the write limit, and the file position for a given record number
+// (below 1: F6311).
+void placeRecord(IoStatement& statement) {
+  Unit& unit{*statement.unit};
   RecordBuffer& buffer{unit.buffer};
   statement.recordRemaining = unit.recordSize;
   if (statement.kind == StatementKind::Write) {
@@ -93,8 +93,24 @@ void placeRecord(IoStatement& statement, Unit& unit) {
   }
 }
 
-void storeDirectBuffer(Unit& unit) {
-  IoStatement& statement{ioState().statement};
+// A write starts the writing state with an empty buffer; a read leaves it
+// (nothing is pending: every record is stored when it ends).
+void beginDirectStatement(IoStatement& statement) {
+  placeRecord(statement);
+  Unit& unit{*statement.unit};
+  if (statement.kind == StatementKind::Write) {
+    if (!unit.lineOpen) {
+      unit.buffer.position = 0;
+      unit.lineOpen = true;
+    }
+    return;
+  }
+  unit.lineOpen = false;
+}
+
+// Writes the buffer's characters at the file position.
+void storeDirectBuffer(IoStatement& statement) {
+  Unit& unit{*statement.unit};
   RecordBuffer& buffer{unit.buffer};
   const std::int16_t piece{nextPiece(statement.recordRemaining, buffer)};
   buffer.limit = static_cast<std::int16_t>(piece - 1);
@@ -119,17 +135,20 @@ void storeDirectBuffer(Unit& unit) {
   unit.bufferDirty = false;
 }
 
+// Pads the record to its length, adds CR LF, stores it, advances the record.
 void endDirectWrite(IoStatement& statement) {
   Unit& unit{*statement.unit};
   const int padding{unit.recordSize - 2 - statement.recordLength};
   statement.pendingBlanks = static_cast<std::int16_t>(std::max(padding, 0));
   putChars(statement, "\r\n");
-  storeDirectBuffer(unit);
+  storeDirectBuffer(statement);
   ++unit.currentRecord;
 }
 
-char fillDirectRecord(Unit& unit) {
-  IoStatement& statement{ioState().statement};
+// Refills the buffer from the rest of the current record; returns the next
+// character (a blank past the record's end).
+char fillDirectRecord(IoStatement& statement) {
+  Unit& unit{*statement.unit};
   if (statement.recordRemaining <= 0) {
     return ' '; // past the record's end everything reads as blanks
   }
@@ -163,15 +182,49 @@ char fillDirectRecord(Unit& unit) {
   return buffer.storage[buffer.position++];
 }
 
+// Skips the rest of the record through its line feed, advances the record.
 void endDirectRead(IoStatement& statement) {
   Unit& unit{*statement.unit};
   const RecordBuffer& buffer{unit.buffer};
   while (buffer.position <= buffer.limit || statement.recordRemaining > 0) {
-    if (nextChar(unit) == '\n') {
+    if (nextChar(statement) == '\n') {
       break;
     }
   }
   ++unit.currentRecord;
 }
+
+// Writes out what the buffer still holds and closes the file, which is kept
+// unless the disposition is Delete; the unit is given back.
+void closeDirect(IoStatement& statement, Disposition disposition) {
+  Unit& unit{*statement.unit};
+  if (unit.lineOpen) {
+    if (unit.bufferDirty) {
+      storeDirectBuffer(statement);
+    }
+    unit.lineOpen = false;
+  }
+  platform::os().close(unit.handle);
+  if (disposition == Disposition::Delete) {
+    platform::os().removeFile(nameOf(unit));
+  }
+  statement.unit = nullptr;
+  deleteUnit(unit);
+}
+
+// A file keeps what its buffer holds: records end by being stored.
+void keepBuffer(IoStatement&) {}
+
+} // namespace
+
+constexpr UnitSteps directSteps{
+    .begin = beginDirectStatement,
+    .fill = fillDirectRecord,
+    .store = storeDirectBuffer,
+    .endReadRecord = endDirectRead,
+    .endWriteRecord = endDirectWrite,
+    .close = closeDirect,
+    .fail = keepBuffer,
+};
 
 } // namespace niz

@@ -1,4 +1,5 @@
-// Tests of real editing under Fw.d, placed in its field.
+// Tests of output editing: Iw and Fw.d texts, and fields placed in the
+// record as text or asterisks.
 #include "format/output-editing.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,38 @@
 
 namespace niz {
 namespace {
+
+struct IntegerCase {
+  std::int32_t value;     // the value edited
+  std::string_view text;  // editInteger's text
+  std::string_view field; // the field under I5
+};
+
+// value, text, I5 field
+constexpr IntegerCase integerCases[] = {
+    {1, "1", "    1"},
+    {-42, "-42", "  -42"},
+    {99999, "99999", "99999"},
+    {-9999, "-9999", "-9999"},
+    {100000, "100000", "*****"},
+    {-10000, "-10000", "*****"},
+    {0, "0", "    0"},
+    {std::numeric_limits<std::int32_t>::min(), "-2147483648", "*****"},
+    {std::numeric_limits<std::int32_t>::max(), "2147483647", "*****"},
+};
+
+TEST(EditInteger, TextAndFieldUnderI5) {
+  for (const IntegerCase& test : integerCases) {
+    const EditArea text{editInteger(test.value)};
+    testing::MemoryRecord record{};
+    testing::startWriting(record, nullptr);
+    placeField(record.statement, text, 5);
+    EXPECT_EQ(textOf(text), test.text) << "value " << test.value;
+    EXPECT_EQ(testing::written(record), test.field)
+        << "value " << test.value << ": expected [" << test.field << "] got ["
+        << testing::written(record) << "]";
+  }
+}
 
 // The field of `value` under `item`, as written into a record.
 std::string fieldOf(double value, const EditItem& item) {
@@ -93,6 +126,50 @@ TEST(EditReal, OtherWidths) {
     EXPECT_EQ(got, test.field) << "value " << testing::shown(test.value) << " F" << test.w << "."
                                << test.d << ": expected [" << test.field << "] got [" << got << "]";
   }
+}
+
+struct PlaceCase {
+  std::int16_t pendingBefore; // blanks already owed (a move before the field)
+  std::string_view text;      // the edited text
+  std::int32_t w;             // field width
+  std::string_view written;   // record text expected
+};
+
+// blanks owed before, text, w, record text
+constexpr PlaceCase placeCases[] = {
+    {0, "42", 5, "   42"},        {0, "12345", 5, "12345"},     {0, "123456", 5, "*****"},
+    {3, "42", 5, "      42"},     {3, "123456", 5, "   *****"}, {0, "", 3, "   "},
+    {0, "x", 12, "           x"},
+};
+
+TEST(PlaceField, JustifiesOrFillsWithAsterisks) {
+  for (const PlaceCase& test : placeCases) {
+    testing::MemoryRecord record{};
+    testing::startWriting(record, nullptr);
+    record.statement.pendingBlanks = test.pendingBefore;
+    EditArea text{};
+    append(text, test.text);
+    placeField(record.statement, text, test.w);
+    const std::string got{testing::written(record)};
+    EXPECT_EQ(got, test.written) << "[" << test.text << "] in " << test.w << " after "
+                                 << test.pendingBefore << " owed: expected [" << test.written
+                                 << "] got [" << got << "]";
+    EXPECT_EQ(record.statement.recordLength + record.statement.pendingBlanks,
+              test.pendingBefore + test.w)
+        << "[" << test.text << "] in " << test.w << ": the column must advance by w";
+  }
+}
+
+TEST(PlaceField, TextBeyondTheEditAreaIsAsterisks) {
+  testing::MemoryRecord record{};
+  testing::startWriting(record, nullptr);
+  EditArea text{};
+  for (int count{0}; count < 300; ++count) {
+    append(text, '7');
+  }
+  EXPECT_EQ(text.length, editAreaSize + 1);
+  placeField(record.statement, text, 200);
+  EXPECT_EQ(testing::written(record), std::string(200, '*'));
 }
 
 } // namespace

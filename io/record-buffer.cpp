@@ -1,21 +1,22 @@
 // Taking and putting characters through a unit's buffer.
-#include "io/records.h"
+#include "io/record-buffer.h"
 
 #include <algorithm>
 
 namespace niz {
 
-char nextChar(Unit& unit) {
-  RecordBuffer& buffer{unit.buffer};
+char nextChar(IoStatement& statement) {
+  RecordBuffer& buffer{statement.unit->buffer};
   if (buffer.position > buffer.limit) {
-    return unit.steps->fill(unit);
+    return statement.unit->steps->fill(statement);
   }
   return buffer.storage[buffer.position++];
 }
 
-void stepBack(Unit& unit) {
-  if (unit.buffer.position > 0) {
-    --unit.buffer.position;
+void stepBack(IoStatement& statement) {
+  RecordBuffer& buffer{statement.unit->buffer};
+  if (buffer.position > 0) {
+    --buffer.position;
   }
 }
 
@@ -27,7 +28,7 @@ void putChars(IoStatement& statement, std::string_view characters) {
   RecordBuffer& buffer{unit.buffer};
   while (statement.pendingBlanks > 0 || !characters.empty()) {
     if (buffer.position > buffer.limit) {
-      unit.steps->store(unit);
+      unit.steps->store(statement);
       if (buffer.position > buffer.limit) {
         return; // nothing more of this record fits anywhere
       }
@@ -47,6 +48,15 @@ void putChars(IoStatement& statement, std::string_view characters) {
     buffer.position = static_cast<std::int16_t>(buffer.position + static_cast<int>(count));
     characters.remove_prefix(count);
     unit.bufferDirty = true;
+  }
+}
+
+void endRecord(IoStatement& statement) {
+  const UnitSteps& steps{*statement.unit->steps};
+  if (statement.kind == StatementKind::Write) {
+    steps.endWriteRecord(statement);
+  } else {
+    steps.endReadRecord(statement);
   }
 }
 

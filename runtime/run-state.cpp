@@ -1,0 +1,17 @@
+// The reset of every process-wide object.
+#include "runtime/run-state.h"
+
+#include "errors/error-report.h"
+#include "errors/exit-path.h"
+#include "io/io-state.h"
+
+namespace niz {
+
+void resetRun(platform::Platform* next) {
+  resetIoState();
+  resetErrorReports();
+  resetExitPath();
+  platform::usePlatform(next);
+}
+
+} // namespace niz
