@@ -62,6 +62,19 @@ TEST_F(ErrorReports, MathOverflow) {
             "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n");
 }
 
+TEST_F(ErrorReports, ANumberWithoutAMessageIsAnInternalError) {
+  // numbers the message table does not hold
+  const ErrorId unknown[]{static_cast<ErrorId>(999), ErrorId::None};
+  for (const ErrorId id : unknown) {
+    restart();
+    startConsole();
+    const std::string trace{"number " + std::to_string(static_cast<int>(id))};
+    EXPECT_EQ(exitOf([&] { reportError(id, ": READ(", "CON"); }), 255) << trace;
+    EXPECT_EQ(fake.standardError, "\r\ninternal error: a run-time error without a message\r\n")
+        << trace;
+  }
+}
+
 int stepRuns{0};
 void failingStep() {
   ++stepRuns;

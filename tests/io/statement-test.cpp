@@ -1,0 +1,149 @@
+// The statement cycle over both kinds of unit: what an ended record puts
+// out, and statements the program must never issue.
+#include "io/statement.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/files-fixture.h"
+
+namespace niz {
+namespace {
+
+enum class Before : std::uint8_t { Nothing, Write, Read };
+
+struct EndedRecordCase {
+  UnitKind kind;        // the unit the statement runs on
+  StatementKind way;    // Write or Read
+  bool terminals;       // standard input and output terminals: one console unit
+  Before before;        // the statement before it, on the same unit
+  std::string output;   // bytes the statement adds to standard output
+  std::string fileTail; // bytes it adds to the file
+};
+
+const std::string record1{recordBytes(elementColumns("1", "1.5000"))};
+const std::string record2{recordBytes(elementColumns("2", "1.5000"))};
+
+class EndedRecords : public FilesTest {
+protected:
+  // One statement of the case's way on the unit of its kind.
+  void runOne(UnitKind kind, StatementKind way, std::int32_t index) {
+    std::int32_t answer{0};
+    if (kind == UnitKind::Device && way == StatementKind::Write) {
+      beginWrite(console, freeForm, noRecord, {item("ab")}, ItemBatchEnd::EndOfStatement);
+    } else if (kind == UnitKind::Device) {
+      beginRead(console, freeForm, noRecord, {into(answer)}, ItemBatchEnd::EndOfStatement);
+    } else if (way == StatementKind::Write) {
+      writeElement(index, 1.5);
+    } else {
+      (void)readElement(1);
+    }
+  }
+};
+
+const auto device{UnitKind::Device};
+const auto direct{UnitKind::DirectFormatted};
+const auto write{StatementKind::Write};
+const auto read{StatementKind::Read};
+
+// unit kind | direction | one console unit | before | standard output added | file added
+const std::vector<EndedRecordCase> endedRecordCases{
+    {device, write, true, Before::Nothing, "ab", ""},
+    {device, write, true, Before::Write, "\r\nab", ""},
+    {device, write, true, Before::Read, "ab", ""},
+    {device, write, false, Before::Write, "\r\nab", ""},
+    {device, read, true, Before::Write, "\r\n", ""}, // the read ends the open line first
+    {device, read, false, Before::Write, "", ""},    // two units: the writing one keeps its line
+    {device, read, true, Before::Read, "", ""},
+    {direct, write, false, Before::Nothing, "", record1},
+    {direct, write, false, Before::Write, "", record2},
+    {direct, write, false, Before::Read, "", record2},
+    {direct, read, false, Before::Write, "", ""},
+    {direct, read, false, Before::Read, "", ""},
+};
+
+TEST_F(EndedRecords, PutOutTheBytesOfTheirKindAndDirection) {
+  for (const EndedRecordCase& c : endedRecordCases) {
+    startRun(c.terminals, c.terminals);
+    fake.input = {"5\r\n", "7\r\n"};
+    openProgramFile();
+    if (c.before == Before::Write) {
+      runOne(c.kind, write, 1);
+    } else if (c.before == Before::Read) {
+      runOne(c.kind, write, 1);
+      runOne(c.kind, read, 1);
+    }
+    const std::size_t outputBefore{fake.standardOutput.size()};
+    const std::size_t fileBefore{fileBytes().size()};
+    runOne(c.kind, c.way, c.before == Before::Nothing ? 1 : 2);
+    const std::string trace{std::string{c.kind == device ? "console" : "file"} +
+                            (c.way == write ? " write" : " read") +
+                            (c.terminals ? ", one console unit" : ", two console units") +
+                            ", before " + std::to_string(static_cast<int>(c.before))};
+    EXPECT_EQ(fake.standardOutput.substr(outputBefore), c.output) << trace;
+    EXPECT_EQ(fileBytes().substr(fileBefore), c.fileTail) << trace;
+    EXPECT_EQ(fake.standardError, "") << trace;
+  }
+}
+
+class StatementMisuse : public testing::FreshRun {};
+
+TEST_F(StatementMisuse, AStatementOnANumberNeverConnectedIsReported) {
+  struct Case {
+    StatementKind way;  // the statement
+    std::string report; // standard error
+  };
+  // statement | report
+  const Case cases[]{
+      {write,
+       "\r\nrun-time error F6421: WRITE()\r\n- file read-only or locked against writing\r\n"},
+      {read, "\r\nrun-time error F6500: READ()\r\n- file not open for reading or file locked\r\n"},
+  };
+  for (const Case& c : cases) {
+    startRun(false, false);
+    std::int32_t value{-1};
+    const std::optional<int> status{exitOf([&] {
+      if (c.way == write) {
+        beginWrite(61, freeForm, noRecord, {item(7)}, ItemBatchEnd::EndOfStatement);
+      } else {
+        beginRead(61, freeForm, noRecord, {into(value)}, ItemBatchEnd::EndOfStatement);
+      }
+    })};
+    EXPECT_EQ(status, std::optional<int>{1}) << c.report;
+    EXPECT_EQ(fake.standardError, c.report);
+    EXPECT_EQ(fake.standardOutput, "") << c.report;
+    EXPECT_EQ(value, -1) << c.report;
+  }
+}
+
+TEST_F(StatementMisuse, AContinuedReadWithNoneWaitingIsAnInternalError) {
+  struct Case {
+    std::string_view name; // what came before the continueRead
+    bool readFirst;        // a whole read statement ran before it
+  };
+  // before | read statement first
+  const Case cases[]{{"nothing", false}, {"a read that ended", true}};
+  for (const Case& c : cases) {
+    startRun(false, false);
+    fake.input = {"5\n8\n"};
+    std::int32_t first{-1};
+    std::int32_t second{-1};
+    if (c.readFirst) {
+      beginRead(console, freeForm, noRecord, {into(first)}, ItemBatchEnd::EndOfStatement);
+    }
+    const std::optional<int> status{
+        exitOf([&] { continueRead({into(second)}, ItemBatchEnd::EndOfStatement); })};
+    EXPECT_EQ(status, std::optional<int>{255}) << c.name;
+    EXPECT_EQ(fake.standardError, "\r\ninternal error: continued read with no read waiting\r\n")
+        << c.name;
+    EXPECT_EQ(second, -1) << c.name << ": nothing is read";
+  }
+}
+
+} // namespace
+} // namespace niz
