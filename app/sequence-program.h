@@ -1,14 +1,28 @@
-// The program: the dialogue that builds an arithmetic sequence and lists it.
+// The program: the dialogue that builds an arithmetic sequence and lists it
+// on the screen, or stores it in the record file and lists records read back.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
-#include "app/sequence-storage.h"
 #include "format/format-list.h"
 #include "io/unit-table.h"
 
 namespace niz {
+
+// The storage of the sequence d, from the platform's memory.
+struct Sequence {
+  double* elements; // d(0) onwards; nullptr until allocated
+  std::size_t size; // elements held
+};
+
+// Makes room for d(0) to d(n+1), and never less than d(0) to d(10000);
+// reports F6700 when the memory cannot be had.
+void allocateSequence(Sequence& d, std::int32_t n);
+
+// Gives the memory back.
+void releaseSequence(Sequence& d);
 
 // The program's variables; all start at zero, the labels blank.
 struct SequenceProgram {
@@ -34,5 +48,9 @@ void computeSequence(SequenceProgram& program);
 
 // One formatted write of i and d(i) on `unit` for each i from 1 to n.
 void writeElements(SequenceProgram& program, UnitNumber unit, const FormatList& format);
+
+// The sequence stored as records of "nizovi", then a range of them chosen by
+// the user read back by number and listed.
+void runFileBranch(SequenceProgram& program);
 
 } // namespace niz

@@ -1,6 +1,6 @@
 // Timing of real editing under F15.4 on values like the listing's.
 #include "format/decimal-form.h"
-#include "format/output-editing.h"
+#include "format/formatted-output.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,15 +1,92 @@
-// The item loop of a formatted write: walk, edit, place.
+// Formatted writing: Iw and Fw.d texts, fields placed as owed blanks and
+// text or asterisks, and the walk, edit and place of each item.
 #include "format/formatted-output.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
 #include <string_view>
 
+#include "format/decimal-form.h"
 #include "format/format-walk.h"
-#include "format/output-editing.h"
 #include "io/record-buffer.h"
 
 namespace niz {
 namespace {
+
+// Rounds the digits to `total` of them, ties away from zero. A carry out of
+// the first digit leaves the single digit 1 and raises decpt by one.
+void roundDigits(DecimalForm& form, std::int32_t total) {
+  if (total >= form.count) {
+    return;
+  }
+  const auto kept{static_cast<std::int16_t>(total)};
+  const bool roundUp{form.digits[static_cast<std::size_t>(kept)] >= '5'};
+  form.count = kept;
+  if (!roundUp) {
+    return;
+  }
+  for (std::int16_t index{static_cast<std::int16_t>(kept - 1)}; index >= 0; --index) {
+    char& digit{form.digits[static_cast<std::size_t>(index)]};
+    if (digit != '9') {
+      ++digit;
+      return;
+    }
+    digit = '0';
+  }
+  // subtle: this also covers total 0, where no digit was kept at all.
+  form.digits[0] = '1';
+  form.count = 1;
+  ++form.decpt;
+}
+
+// Takes the digits in order, giving 0 once the string is used up.
+struct DigitSource {
+  const DecimalForm& form; // the rounded digits
+  std::int16_t next;       // index of the next digit to give
+
+  char take() {
+    if (next >= form.count) {
+      return '0';
+    }
+    return form.digits[static_cast<std::size_t>(next++)];
+  }
+};
+
+void appendDigits(EditArea& area, DigitSource& source, std::int32_t count) {
+  for (std::int32_t index{0}; index < count && !overflowed(area); ++index) {
+    append(area, source.take());
+  }
+}
+
+void appendZeros(EditArea& area, std::int32_t count) {
+  for (std::int32_t index{0}; index < count && !overflowed(area); ++index) {
+    append(area, '0');
+  }
+}
+
+// The field of a value too small to show: a point and d zeros, no sign.
+EditArea tooSmall(std::int32_t d) {
+  EditArea area{};
+  append(area, '.');
+  appendZeros(area, d);
+  return area;
+}
+
+void putAsterisks(IoStatement& statement, std::int32_t w) {
+  static constexpr std::array<char, 64> asterisks{[] {
+    std::array<char, 64> filled{};
+    filled.fill('*');
+    return filled;
+  }()};
+  while (w > 0) {
+    const std::int32_t count{std::min<std::int32_t>(w, asterisks.size())};
+    putChars(statement, {asterisks.data(), static_cast<std::size_t>(count)});
+    w -= count;
+  }
+}
 
 // Aw: the value itself, right-justified, or its first w characters.
 void placeCharacters(IoStatement& statement, std::string_view value, std::int32_t w) {
@@ -54,6 +131,59 @@ void writeItem(IoStatement& statement, const Item& value, const EditItem& edit) 
 }
 
 } // namespace
+
+EditArea editInteger(std::int32_t value) {
+  EditArea area{};
+  // A 32-bit value needs at most 11 characters, so the area never fills.
+  const auto [end,
+              error]{std::to_chars(area.text.data(), area.text.data() + area.text.size(), value)};
+  (void)error;
+  area.length = static_cast<std::int16_t>(end - area.text.data());
+  return area;
+}
+
+EditArea editReal(double value, const EditItem& item) {
+  if (!std::isfinite(value)) {
+    return overfull();
+  }
+  DecimalForm form{decimalForm(value)};
+  // Any d above the area's size overflows it anyway; the clamp keeps the
+  // digit arithmetic far from the limits of 32 bits.
+  const std::int32_t d{std::clamp<std::int32_t>(item.d, 0, editAreaSize)};
+  if (form.decpt < -d) {
+    return tooSmall(d);
+  }
+  roundDigits(form, d + form.decpt);
+  // After a carry the field has one integer digit and one total digit more.
+  const std::int32_t integerDigits{form.decpt};
+  const std::int32_t totalDigits{d + form.decpt};
+  EditArea area{};
+  if (form.negative) {
+    // subtle: kept even when the value rounded to zero.
+    append(area, '-');
+  }
+  DigitSource source{form, 0};
+  if (integerDigits > 0) {
+    appendDigits(area, source, integerDigits);
+  }
+  append(area, '.');
+  if (integerDigits < 0) {
+    appendZeros(area, -integerDigits);
+    appendDigits(area, source, totalDigits);
+  } else {
+    appendDigits(area, source, totalDigits - integerDigits);
+  }
+  return area;
+}
+
+void placeField(IoStatement& statement, const EditArea& text, std::int32_t w) {
+  if (overflowed(text) || text.length > w) {
+    putAsterisks(statement, w);
+    return;
+  }
+  statement.pendingBlanks = static_cast<std::int16_t>(statement.pendingBlanks + w - text.length);
+  putChars(statement, textOf(text));
+}
 
 void writeFormattedItems(IoStatement& statement, ItemBatch items) {
   for (const Item& value : items) {

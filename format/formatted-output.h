@@ -1,10 +1,28 @@
-// The item loop of a formatted write.
+// Formatted writing: integers and reals edited into field texts, fields
+// placed into the record, and the item loop of a formatted write.
 #pragma once
 
+#include <cstdint>
+
+#include "format/edit-area.h"
+#include "format/format-list.h"
 #include "io/io-state.h"
 #include "io/item.h"
 
 namespace niz {
+
+// The text of `value` under Iw, before justification: "-" for a negative
+// value, then the digits of the magnitude; 0 is "0".
+EditArea editInteger(std::int32_t value);
+
+// The text of `value` under Fw.d (`item`), before justification: no 0 before
+// the point, ties of the 16-digit form rounded away from zero. A value that
+// is not finite gives a text too long for any field.
+EditArea editReal(double value, const EditItem& item);
+
+// Puts `text` right-justified in a field of `w` columns, or w asterisks when
+// it is longer.
+void placeField(IoStatement& statement, const EditArea& text, std::int32_t w);
 
 // Edits each item under its edit item and puts the field into the record.
 void writeFormattedItems(IoStatement& statement, ItemBatch items);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "errors/error-messages.h"
+#include "errors/error-report.h"
 
 namespace niz {
 

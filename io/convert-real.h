@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "errors/error-messages.h"
+#include "errors/error-report.h"
 
 namespace niz {
 

@@ -1,7 +1,7 @@
 // The one hand-off for every failure of a statement.
 #pragma once
 
-#include "errors/error-messages.h"
+#include "errors/error-report.h"
 
 namespace niz {
 

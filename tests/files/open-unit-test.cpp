@@ -239,8 +239,8 @@ TEST_F(OpenCloseTest, UnitsTakeTheFirstFreeSlotAndNoMoreThanTwenty) {
   openUnit(61, "b", programOptions());
   closeUnit(60, Disposition::None);
   openUnit(62, "c", programOptions());
-  EXPECT_EQ(ioState().table.slots[1].number, 62);
-  EXPECT_EQ(ioState().table.slots[2].number, 61);
+  EXPECT_EQ(slotOf(62), 1U);
+  EXPECT_EQ(slotOf(61), 2U);
   for (UnitNumber number{63}; takenSlots() < 20; ++number) {
     openUnit(number, "file" + std::to_string(number), programOptions());
   }
