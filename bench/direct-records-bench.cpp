@@ -1,5 +1,5 @@
-// Timing of one direct record written and read back by number, over a file
-// held in memory so that only the record handling is measured.
+// Timing of one direct record written, read back by number, and both, over a
+// file held in memory so that only the record handling is measured.
 #include "app/program-formats.h"
 #include "files/open-unit.h"
 #include "format/format-list.h"
@@ -10,37 +10,76 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <string>
+#include <cstdint>
 
 namespace {
 
-void writeAndReadOneRecord(benchmark::State& state) {
+constexpr double element{1234.5678};
+
+// The memory platform with unit 60 open on "nizovi", for one benchmark.
+struct OpenRecordFile {
   niz::bench::MemoryPlatform memory{};
-  niz::platform::usePlatform(&memory);
-  niz::createConsoleUnits(false, false);
-  niz::openUnit(60, "nizovi",
-                {.access = niz::Access::Direct,
-                 .form = niz::Form::Formatted,
-                 .recl = 80,
-                 .status = niz::Status::New});
-  const double element{1234.5678};
+
+  OpenRecordFile() {
+    niz::platform::usePlatform(&memory);
+    niz::createConsoleUnits(false, false);
+    niz::openUnit(60, "nizovi",
+                  {.access = niz::Access::Direct,
+                   .form = niz::Form::Formatted,
+                   .recl = 80,
+                   .status = niz::Status::New});
+  }
+  ~OpenRecordFile() {
+    niz::closeAllUnits();
+    niz::platform::usePlatform(nullptr);
+  }
+  OpenRecordFile(const OpenRecordFile&) = delete;
+  OpenRecordFile& operator=(const OpenRecordFile&) = delete;
+};
+
+void writeRecord() {
+  niz::beginWrite(60, niz::RecordFormat, 1, {niz::item(7), niz::item(element)},
+                  niz::ItemBatchEnd::EndOfStatement);
+}
+
+// Record 1 read back as the file branch reads it: labels and index, then
+// the element in a continued batch.
+double readRecord() {
   std::array<char, 2> labelI{};
   std::array<char, 2> labelD{};
   std::int32_t index{0};
   double readBack{0.0};
+  niz::beginRead(60, niz::ReadBackFormat, 1,
+                 {niz::into(labelI), niz::into(index), niz::into(labelD)},
+                 niz::ItemBatchEnd::MoreItemsFollow);
+  niz::continueRead({niz::into(readBack)}, niz::ItemBatchEnd::EndOfStatement);
+  return readBack;
+}
+
+void writeOneRecord(benchmark::State& state) {
+  const OpenRecordFile file{};
   for (auto _ : state) {
-    niz::beginWrite(60, niz::RecordFormat, 1, {niz::item(7), niz::item(element)},
-                    niz::ItemBatchEnd::EndOfStatement);
-    niz::beginRead(60, niz::ReadBackFormat, 1,
-                   {niz::into(labelI), niz::into(index), niz::into(labelD), niz::into(readBack)},
-                   niz::ItemBatchEnd::EndOfStatement);
-    benchmark::DoNotOptimize(readBack);
+    writeRecord();
   }
-  niz::closeAllUnits();
-  niz::platform::usePlatform(nullptr);
+}
+BENCHMARK(writeOneRecord);
+
+void readBackOneRecord(benchmark::State& state) {
+  const OpenRecordFile file{};
+  writeRecord();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(readRecord());
+  }
+}
+BENCHMARK(readBackOneRecord);
+
+void writeAndReadOneRecord(benchmark::State& state) {
+  const OpenRecordFile file{};
+  for (auto _ : state) {
+    writeRecord();
+    benchmark::DoNotOptimize(readRecord());
+  }
 }
 BENCHMARK(writeAndReadOneRecord);
 

@@ -1,13 +1,43 @@
-// Timing of real editing under F15.4 on values like the listing's.
+// Timing of the 16-digit decimal form and of real editing under F15.4, on
+// values like the listing's.
 #include "format/decimal-form.h"
 #include "format/formatted-output.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <random>
+
 namespace {
 
 constexpr double listingValues[] = {1.5, -0.25, 1234.56789, 0.00015, 9999999999.99995, 1.0 / 3.0};
 constexpr niz::EditItem f15_4{niz::editF(15, 4)};
+
+constexpr std::size_t manyValues{1024};
+
+// The elements of the sequence b = 0.5, k = -1000.
+std::array<double, manyValues> sequenceValues() {
+  std::array<double, manyValues> values{};
+  double element{-1000.0};
+  for (double& value : values) {
+    element += 0.5;
+    value = element;
+  }
+  return values;
+}
+
+// Random values from 1e-4 to 1e10 with all 53 bits of significand used.
+std::array<double, manyValues> randomValues() {
+  std::array<double, manyValues> values{};
+  std::mt19937_64 random{42};
+  std::uniform_real_distribution<double> exponent{-4.0, 10.0};
+  for (double& value : values) {
+    value = std::pow(10.0, exponent(random));
+  }
+  return values;
+}
 
 void editListingValues(benchmark::State& state) {
   for (auto _ : state) {
@@ -18,6 +48,17 @@ void editListingValues(benchmark::State& state) {
 }
 BENCHMARK(editListingValues);
 
+void editSequenceValues(benchmark::State& state) {
+  const std::array<double, manyValues> values{sequenceValues()};
+  for (auto _ : state) {
+    for (const double value : values) {
+      benchmark::DoNotOptimize(niz::editReal(value, f15_4));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(manyValues));
+}
+BENCHMARK(editSequenceValues);
+
 void decimalFormOfListingValues(benchmark::State& state) {
   for (auto _ : state) {
     for (const double value : listingValues) {
@@ -26,5 +67,16 @@ void decimalFormOfListingValues(benchmark::State& state) {
   }
 }
 BENCHMARK(decimalFormOfListingValues);
+
+void decimalFormOfRandomValues(benchmark::State& state) {
+  const std::array<double, manyValues> values{randomValues()};
+  for (auto _ : state) {
+    for (const double value : values) {
+      benchmark::DoNotOptimize(niz::decimalForm(value));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(manyValues));
+}
+BENCHMARK(decimalFormOfRandomValues);
 
 } // namespace

@@ -1,5 +1,6 @@
 // A platform for benchmarks: one file held in memory, console output
-// discarded, so that only the I/O layer's own work is measured.
+// discarded, every console read given the same line, so that only the I/O
+// layer's own work is measured.
 #pragma once
 
 #include <algorithm>
@@ -12,7 +13,11 @@ namespace niz::bench {
 
 class MemoryPlatform final : public niz::platform::Platform {
 public:
-  niz::platform::ReadOutcome readStandardInput(std::span<char>) override { return {0, false}; }
+  niz::platform::ReadOutcome readStandardInput(std::span<char> into) override {
+    const std::size_t count{std::min(into.size(), input.size())};
+    std::copy_n(input.data(), count, into.data());
+    return {count, false};
+  }
   niz::platform::WriteOutcome write(niz::platform::Handle, std::span<const char> bytes) override {
     return {bytes.size(), false};
   }
@@ -44,6 +49,8 @@ public:
   void* allocate(std::size_t bytes) override { return std::malloc(bytes); }
   void release(void* block) override { std::free(block); }
   [[noreturn]] void exitProcess(int) override { std::abort(); }
+
+  std::string input{}; // what every read of standard input gets
 
 private:
   std::string file{};

@@ -1,0 +1,28 @@
+// Timing of one free-form answer line read from redirected standard input.
+#include "io/console-unit.h"
+#include "io/statement.h"
+#include "memory-platform.h"
+#include "platform/platform.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void freeFormAnswerLine(benchmark::State& state) {
+  niz::bench::MemoryPlatform memory{};
+  memory.input = "0.5 -1000\n";
+  niz::platform::usePlatform(&memory);
+  niz::createConsoleUnits(false, false);
+  double b{0.0};
+  double k{0.0};
+  for (auto _ : state) {
+    niz::beginRead(niz::console, niz::freeForm, niz::noRecord, {niz::into(b), niz::into(k)},
+                   niz::ItemBatchEnd::EndOfStatement);
+    benchmark::DoNotOptimize(b);
+    benchmark::DoNotOptimize(k);
+  }
+  niz::platform::usePlatform(nullptr);
+}
+BENCHMARK(freeFormAnswerLine);
+
+} // namespace
