@@ -1,13 +1,122 @@
 // The 16 significant decimal digits of a real.
 #include "format/decimal-form.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace niz {
 namespace {
+
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr std::uint64_t lowestDigits{1'000'000'000'000'000};  // 10^15, the least 16-digit value
+constexpr std::uint64_t beyondDigits{10'000'000'000'000'000}; // 10^16, one past the greatest
+constexpr std::int32_t largestScale{22};                      // 2^53 x 10^22 still fits 128 bits
+constexpr std::int32_t largestShift{74};                      // 2^53 x 2^74 still fits 128 bits
+
+constexpr std::array<Wide, 39> powersOfTen{[] {
+  std::array<Wide, 39> powers{};
+  Wide power{1};
+  for (Wide& entry : powers) {
+    entry = power;
+    power *= 10;
+  }
+  return powers;
+}()};
+
+// 16 significant digits as an integer: the value is digits x 10^(decpt - 16).
+struct Rounded {
+  std::uint64_t digits; // from 10^15 to 10^16, the last only after a carry
+  std::int32_t decpt;   // the decimal exponent of the form
+};
+
+// quotient + remainder / (2 x half), rounded to nearest with ties to an even
+// last digit, as the library rounds an exact tie.
+std::uint64_t roundedQuotient(Wide quotient, Wide remainder, Wide half) {
+  const bool up{remainder > half || (remainder == half && (quotient & 1U) != 0U)};
+  return static_cast<std::uint64_t>(quotient) + (up ? 1U : 0U);
+}
+
+// floor(log10(2^power)) or one less; the callers correct the estimate.
+std::int32_t log10OfPowerOfTwo(std::int32_t power) {
+  // 1292913986 / 2^32 is log10(2) rounded down.
+  return static_cast<std::int32_t>((static_cast<std::int64_t>(power) * 1292913986) >> 32);
+}
+
+// m x 2^-shift with m below 2^53: the digits of m x 10^scale / 2^shift, with
+// scale chosen so that the quotient has 16 digits.
+std::optional<Rounded> roundFraction(std::uint64_t m, std::int32_t shift, std::int32_t topBit) {
+  std::int32_t scale{15 - log10OfPowerOfTwo(topBit)};
+  // Two corrections at most: the estimate is off by one at worst.
+  for (int attempt{0}; attempt < 3; ++attempt) {
+    if (scale < 0 || scale > largestScale || shift < 1 || shift > 127) {
+      return std::nullopt;
+    }
+    const Wide scaled{Wide{m} * powersOfTen[static_cast<std::size_t>(scale)]};
+    const Wide quotient{scaled >> shift};
+    if (quotient >= beyondDigits) {
+      --scale;
+      continue;
+    }
+    if (quotient < lowestDigits) {
+      ++scale;
+      continue;
+    }
+    const Wide remainder{scaled & ((Wide{1} << shift) - 1)};
+    return Rounded{roundedQuotient(quotient, remainder, Wide{1} << (shift - 1)), 16 - scale};
+  }
+  return std::nullopt;
+}
+
+// m x 2^shift, an integer of 16 digits or more: its leading 16 digits.
+std::optional<Rounded> roundInteger(std::uint64_t m, std::int32_t shift) {
+  if (shift > largestShift) {
+    return std::nullopt;
+  }
+  const Wide whole{Wide{m} << shift};
+  std::size_t length{16};
+  while (length < powersOfTen.size() && whole >= powersOfTen[length]) {
+    ++length;
+  }
+  const std::size_t dropped{length - 16};
+  const auto decpt{static_cast<std::int32_t>(length)};
+  if (dropped == 0) {
+    return Rounded{static_cast<std::uint64_t>(whole), decpt};
+  }
+  const Wide divisor{powersOfTen[dropped]};
+  return Rounded{roundedQuotient(whole / divisor, whole % divisor, divisor / 2), decpt};
+}
+
+constexpr std::string_view digitPairs{"0001020304050607080910111213141516171819"
+                                      "2021222324252627282930313233343536373839"
+                                      "4041424344454647484950515253545556575859"
+                                      "6061626364656667686970717273747576777879"
+                                      "8081828384858687888990919293949596979899"};
+
+// The 16 digits of `rounded` into `form`, trailing zeros dropped.
+void putDigits(DecimalForm& form, Rounded rounded) {
+  if (rounded.digits == beyondDigits) {
+    // A carry out of the first digit: 10^16 is the digit 1 one place up.
+    rounded = {lowestDigits, rounded.decpt + 1};
+  }
+  std::uint64_t rest{rounded.digits};
+  for (std::size_t pair{8}; pair > 0; --pair) {
+    const std::size_t at{2 * (rest % 100)};
+    rest /= 100;
+    form.digits[2 * pair - 2] = digitPairs[at];
+    form.digits[2 * pair - 1] = digitPairs[at + 1];
+  }
+  std::int16_t count{16};
+  while (form.digits[static_cast<std::size_t>(count - 1)] == '0') {
+    --count;
+  }
+  form.count = count;
+  form.decpt = static_cast<std::int16_t>(rounded.decpt);
+}
 
 // Text of the scientific form "d.ddddddddddddddde+XX", sign dropped.
 struct ScientificText {
@@ -37,7 +146,28 @@ std::int16_t exponentOf(std::string_view exponent) {
 
 } // namespace
 
-DecimalForm decimalForm(double value) {
+std::optional<DecimalForm> decimalFormByIntegers(double value) {
+  const auto bits{std::bit_cast<std::uint64_t>(value)};
+  const auto biased{static_cast<std::int32_t>((bits >> 52) & 0x7FF)};
+  // Zero and subnormals (biased 0), infinities and NaN (0x7FF) are left to
+  // the library.
+  if (biased == 0 || biased == 0x7FF) {
+    return std::nullopt;
+  }
+  const std::uint64_t m{(bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52)};
+  const std::int32_t exponent{biased - 1075}; // the value is m x 2^exponent
+  const std::optional<Rounded> rounded{exponent < 0 ? roundFraction(m, -exponent, biased - 1023)
+                                                    : roundInteger(m, exponent)};
+  if (!rounded) {
+    return std::nullopt;
+  }
+  DecimalForm form{};
+  form.negative = (bits >> 63) != 0;
+  putDigits(form, *rounded);
+  return form;
+}
+
+DecimalForm decimalFormByLibrary(double value) {
   DecimalForm form{};
   if (!std::isfinite(value)) {
     form.negative = std::signbit(value);
@@ -64,6 +194,13 @@ DecimalForm decimalForm(double value) {
   form.count = count;
   form.decpt = static_cast<std::int16_t>(exponentOf(text.substr(exponentMark + 1)) + 1);
   return form;
+}
+
+DecimalForm decimalForm(double value) {
+  if (const std::optional<DecimalForm> form{decimalFormByIntegers(value)}) {
+    return *form;
+  }
+  return decimalFormByLibrary(value);
 }
 
 } // namespace niz
