@@ -97,20 +97,29 @@ constexpr std::string_view digitPairs{"0001020304050607080910111213141516171819"
                                       "6061626364656667686970717273747576777879"
                                       "8081828384858687888990919293949596979899"};
 
+// The eight digits of `value` (below 10^8) at `into`: two halves of four,
+// so that the divisions do not wait on one another.
+void putEightDigits(char* into, std::uint64_t value) {
+  const std::uint64_t high{value / 10000};
+  const std::uint64_t low{value % 10000};
+  const std::uint64_t quarters[]{high / 100, high % 100, low / 100, low % 100};
+  for (std::size_t quarter{0}; quarter < 4; ++quarter) {
+    into[2 * quarter] = digitPairs[2 * quarters[quarter]];
+    into[2 * quarter + 1] = digitPairs[2 * quarters[quarter] + 1];
+  }
+}
+
 // The 16 digits of `rounded` into `form`, trailing zeros dropped.
 void putDigits(DecimalForm& form, Rounded rounded) {
   if (rounded.digits == beyondDigits) {
     // A carry out of the first digit: 10^16 is the digit 1 one place up.
     rounded = {lowestDigits, rounded.decpt + 1};
   }
-  std::uint64_t rest{rounded.digits};
-  for (std::size_t pair{8}; pair > 0; --pair) {
-    const std::size_t at{2 * (rest % 100)};
-    rest /= 100;
-    form.digits[2 * pair - 2] = digitPairs[at];
-    form.digits[2 * pair - 1] = digitPairs[at + 1];
-  }
-  std::int16_t count{16};
+  const std::uint64_t low{rounded.digits % 100'000'000};
+  putEightDigits(form.digits.data(), rounded.digits / 100'000'000);
+  putEightDigits(form.digits.data() + 8, low);
+  // Short values such as the listing's end in many zeros.
+  std::int16_t count{low == 0 ? std::int16_t{8} : std::int16_t{16}};
   while (form.digits[static_cast<std::size_t>(count - 1)] == '0') {
     --count;
   }
