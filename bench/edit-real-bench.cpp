@@ -39,12 +39,17 @@ std::array<double, manyValues> randomValues() {
   return values;
 }
 
-void editListingValues(benchmark::State& state) {
+// Runs `convert` on each of the listing's values.
+template <typename Convert> void eachListingValue(benchmark::State& state, Convert convert) {
   for (auto _ : state) {
     for (const double value : listingValues) {
-      benchmark::DoNotOptimize(niz::editReal(value, f15_4));
+      benchmark::DoNotOptimize(convert(value));
     }
   }
+}
+
+void editListingValues(benchmark::State& state) {
+  eachListingValue(state, [](double value) { return niz::editReal(value, f15_4); });
 }
 BENCHMARK(editListingValues);
 
@@ -60,13 +65,20 @@ void editSequenceValues(benchmark::State& state) {
 BENCHMARK(editSequenceValues);
 
 void decimalFormOfListingValues(benchmark::State& state) {
-  for (auto _ : state) {
-    for (const double value : listingValues) {
-      benchmark::DoNotOptimize(niz::decimalForm(value));
-    }
-  }
+  eachListingValue(state, niz::decimalForm);
 }
 BENCHMARK(decimalFormOfListingValues);
+
+// The two ways to the decimal form, side by side.
+void decimalFormByIntegersOfListingValues(benchmark::State& state) {
+  eachListingValue(state, niz::decimalFormByIntegers);
+}
+BENCHMARK(decimalFormByIntegersOfListingValues);
+
+void decimalFormByLibraryOfListingValues(benchmark::State& state) {
+  eachListingValue(state, niz::decimalFormByLibrary);
+}
+BENCHMARK(decimalFormByLibraryOfListingValues);
 
 void decimalFormOfRandomValues(benchmark::State& state) {
   const std::array<double, manyValues> values{randomValues()};
