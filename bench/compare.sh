@@ -2,9 +2,10 @@
 # Measures niz against the limit of each workload: a process that does
 # nothing but put the same bytes where they go (cat of the run's standard
 # output, and on the file branch cat of the finished "nizovi" into a new
-# file). Prints per workload the median wall times, their ratio, niz's
-# system calls and the peak memory of both; the last lines are
-# "NAME ratio X", one per workload.
+# file). Prints per workload the median wall times and their ratio, the mean
+# processor times (user + system) and theirs, niz's system calls and the
+# peak memory of both; the last lines are "NAME ratio X" (wall time), one
+# per workload.
 #
 # Usage: bench/compare.sh [NIZ [ROUNDS]]
 #   NIZ     the program to measure (default: build/niz of this tree)
@@ -39,6 +40,14 @@ median() {
   shift
   jq -s "[.[].results[$index].times[]] | sort | if length % 2 == 1 then .[length / 2 | floor]
          else (.[length / 2 - 1] + .[length / 2]) / 2 end" "$@"
+}
+
+# Mean user + system time of command INDEX over all round files, in seconds:
+# steadier than wall time on a busy machine.
+cpuMean() {
+  local index="$1"
+  shift
+  jq -s "[.[].results[$index] | .user + .system] | add / length" "$@"
 }
 
 # Calls of one system call in a strace -c summary (0 when absent).
@@ -82,6 +91,8 @@ for workload in "${workloads[@]}"; do
   done
   nizMedian="$(median 0 round-*.json)"
   limitMedian="$(median 1 round-*.json)"
+  nizCpu="$(cpuMean 0 round-*.json)"
+  limitCpu="$(cpuMean 1 round-*.json)"
 
   rm -f nizovi
   strace -f -c -e trace=read,write,pread64,pwrite64 -o strace.txt "$niz" <answers >niz.out || true
@@ -102,6 +113,8 @@ for workload in "${workloads[@]}"; do
   ratios+=("$name ratio $ratio")
   awk -v name="$name" -v a="$nizMedian" -v b="$limitMedian" -v r="$ratio" \
     'BEGIN { printf "%-12s niz %10.3f ms   limit %10.3f ms   niz/limit %s\n", name, a * 1000, b * 1000, r }'
+  awk -v name="$name" -v a="$nizCpu" -v b="$limitCpu" \
+    'BEGIN { printf "%-12s cpu: niz %10.3f ms   limit %10.3f ms   niz/limit %.2f\n", name, a * 1000, b * 1000, a / b }'
   printf '%-12s syscalls: read %s  write %s  pread64 %s  pwrite64 %s\n' "$name" \
     "$(calls strace.txt read)" "$(calls strace.txt write)" \
     "$(calls strace.txt pread64)" "$(calls strace.txt pwrite64)"
