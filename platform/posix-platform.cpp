@@ -27,14 +27,6 @@ void awaitReady(Handle handle, short events) {
 
 bool isClosed(Handle handle) { return ::fcntl(handle, F_GETFD) == -1 && errno == EBADF; }
 
-// Puts the descriptor `opened` under the number `handle`.
-void placeAt(int opened, Handle handle) {
-  if (opened >= 0 && opened != handle) {
-    ::dup2(opened, handle);
-    ::close(opened);
-  }
-}
-
 // subtle: a closed standard handle would be the number the next create gets,
 // and reports or listings would then land in "nizovi". The stand-in is open
 // the wrong way round (standard input for writing, the outputs for
@@ -43,22 +35,12 @@ void holdClosedHandle(Handle handle) {
   if (!isClosed(handle)) {
     return;
   }
-  const bool input{handle == standardInput};
-  const int opened{::open("/dev/null", input ? O_WRONLY : O_RDONLY)};
-  if (opened >= 0) {
-    placeAt(opened, handle);
-    return;
-  }
-  // Without /dev/null a pipe end of the same direction does as well.
-  int ends[2]{-1, -1};
-  if (::pipe(ends) != 0) {
-    return;
-  }
-  const int kept{input ? ends[1] : ends[0]};
-  const int other{input ? ends[0] : ends[1]};
-  placeAt(kept, handle);
-  if (other != handle) {
-    ::close(other);
+  const int opened{::open("/dev/null", handle == standardInput ? O_WRONLY : O_RDONLY)};
+  // Held in order, the lowest free number is `handle` itself; the move is
+  // only a safeguard.
+  if (opened >= 0 && opened != handle) {
+    ::dup2(opened, handle);
+    ::close(opened);
   }
 }
 
