@@ -37,12 +37,8 @@ struct ReadBack {
 };
 
 void readOneRecord(FuzzRun& run, const std::string& record, ReadBack& values) {
-  OpenOptions options{};
-  options.access = Access::Direct;
-  options.form = Form::Formatted;
-  options.recl = 80;
-  options.status = Status::New;
-  openUnit(recordUnit, "nizovi", options);
+  openUnit(recordUnit, "nizovi",
+           {.access = Access::Direct, .form = Form::Formatted, .recl = 80, .status = Status::New});
   for (auto& [handle, file] : run.fake.files) {
     file.bytes = record;
   }
