@@ -9,9 +9,12 @@ cd "$(dirname "$0")/.."
 seconds="${1:?usage: bench/fuzz.sh SECONDS}"
 build=build-fuzz
 
-cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DNIZ_FUZZ=ON -DBUILD_TESTING=OFF -DNIZ_BENCH=OFF >/dev/null || exit 2
-nice -n 10 cmake --build "$build" -j2 >/dev/null || exit 2
+if ! cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DNIZ_FUZZ=ON -DBUILD_TESTING=OFF -DNIZ_BENCH=OFF >/dev/null ||
+  ! nice -n 10 cmake --build "$build" -j2 >/dev/null; then
+  echo "the fuzz targets did not build (clang++ and libclang-rt-14-dev are needed)" >&2
+  exit 2
+fi
 
 found=0
 while read -r name longest program seeds; do
