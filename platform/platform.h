@@ -4,7 +4,8 @@
 // - a read that delivers nothing is end of input; a refused read is `failed`;
 // - a write that stores fewer bytes than asked means the device is full;
 // - `createNew` never opens or changes anything that already exists;
-// - `exitProcess` does not return.
+// - `exitProcess` does not return; before the process ends it drops the rest
+//   of a terminal line that a read took only part of.
 #pragma once
 
 #include <cstddef>
@@ -52,8 +53,13 @@ class Platform {
 public:
   virtual ~Platform() = default;
 
+  // Readies the process before anything else runs: the signal dispositions,
+  // the standard handles and what they are. Does nothing unless overridden.
+  virtual void prepareProcess() {}
+
   // Standard input, one request of at most into.size() bytes. On a terminal
   // one typed line arrives per request, presented with a CR LF line end.
+  // Input that is not ready yet is waited for.
   virtual ReadOutcome readStandardInput(std::span<char> into) = 0;
   // Standard output or standard error; retries partial transfers itself.
   virtual WriteOutcome write(Handle handle, std::span<const char> bytes) = 0;

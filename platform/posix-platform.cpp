@@ -18,10 +18,46 @@ bool isRefusal(int error) {
   return error == EACCES || error == EPERM || error == EBADF || error == EROFS || error == EPIPE;
 }
 
-// Waits until a non-blocking descriptor can take more bytes.
-void awaitWritable(Handle handle) {
-  pollfd wanted{handle, POLLOUT, 0};
+// Waits until a non-blocking descriptor is ready for `events`.
+void awaitReady(Handle handle, short events) {
+  pollfd wanted{handle, events, 0};
   while (::poll(&wanted, 1, -1) < 0 && errno == EINTR) {
+  }
+}
+
+bool isClosed(Handle handle) { return ::fcntl(handle, F_GETFD) == -1 && errno == EBADF; }
+
+// subtle: a closed standard handle would be the number the next create gets,
+// and reports or listings would then land in "nizovi". The stand-in is open
+// the wrong way round (standard input for writing, the outputs for
+// reading), so every transfer on it fails exactly as on the closed handle.
+void holdClosedHandle(Handle handle) {
+  if (!isClosed(handle)) {
+    return;
+  }
+  const int opened{::open("/dev/null", handle == standardInput ? O_WRONLY : O_RDONLY)};
+  // Held in order, the lowest free number is `handle` itself; the move is
+  // only a safeguard.
+  if (opened >= 0 && opened != handle) {
+    ::dup2(opened, handle);
+    ::close(opened);
+  }
+}
+
+// Drops what is already typed of the line a read took only part of, up to
+// and including its line feed; one byte at a time, so that no line typed
+// after it is touched.
+void dropRestOfTypedLine() {
+  pollfd ready{standardInput, POLLIN, 0};
+  while (::poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN) != 0) {
+    char taken{};
+    const ssize_t got{::read(standardInput, &taken, 1)};
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got <= 0 || taken == '\n') {
+      return;
+    }
   }
 }
 
@@ -78,10 +114,23 @@ int openFlags(AccessMode mode) {
 
 } // namespace
 
-PosixPlatform::PosixPlatform() {
-  // A reader that went away is a refused write with its own report, not a
-  // silent death by signal.
+void PosixPlatform::prepareProcess() {
+  // A reader that went away is a refused write with its own report, and a
+  // file grown to the size limit a short write reported as a full device;
+  // neither is a silent death by signal.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+  for (const Handle handle : {standardInput, standardOutput, standardError}) {
+    holdClosedHandle(handle);
+  }
+  inputTerminal = ::isatty(standardInput) == 1;
+}
+
+bool PosixPlatform::inputIsTerminal() {
+  if (!inputTerminal.has_value()) {
+    inputTerminal = ::isatty(standardInput) == 1;
+  }
+  return *inputTerminal;
 }
 
 std::size_t presentTerminalLine(std::span<char> line, std::size_t count) {
@@ -100,16 +149,21 @@ std::size_t presentTerminalLine(std::span<char> line, std::size_t count) {
 }
 
 ReadOutcome PosixPlatform::readStandardInput(std::span<char> into) {
-  const bool terminal{isTerminal(standardInput)};
   ssize_t got{};
-  do {
-    got = ::read(standardInput, into.data(), into.size());
-  } while (got < 0 && errno == EINTR);
-  if (got < 0) {
+  while ((got = ::read(standardInput, into.data(), into.size())) < 0) {
+    if (errno == EINTR) {
+      continue;
+    }
+    // Whoever started the program may have left the handle non-blocking.
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      awaitReady(standardInput, POLLIN);
+      continue;
+    }
     return {0, true};
   }
   auto count{static_cast<std::size_t>(got)};
-  if (terminal) {
+  if (inputIsTerminal()) {
+    lineUnfinished = count > 0 && into[count - 1] != '\n';
     count = presentTerminalLine(into, count);
   }
   return {count, false};
@@ -127,7 +181,7 @@ WriteOutcome PosixPlatform::write(Handle handle, std::span<const char> bytes) {
       continue;
     }
     if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      awaitWritable(handle);
+      awaitReady(handle, POLLOUT);
       continue;
     }
     return {done, put < 0 && isRefusal(errno)};
@@ -135,7 +189,9 @@ WriteOutcome PosixPlatform::write(Handle handle, std::span<const char> bytes) {
   return {done, false};
 }
 
-bool PosixPlatform::isTerminal(Handle handle) { return ::isatty(handle) == 1; }
+bool PosixPlatform::isTerminal(Handle handle) {
+  return handle == standardInput ? inputIsTerminal() : ::isatty(handle) == 1;
+}
 
 CreateOutcome PosixPlatform::createNew(std::string_view name, AccessMode mode) {
   std::array<char, PATH_MAX> path{};
@@ -206,6 +262,15 @@ void* PosixPlatform::allocate(std::size_t bytes) { return std::malloc(bytes); }
 
 void PosixPlatform::release(void* block) { std::free(block); }
 
-void PosixPlatform::exitProcess(int status) { std::exit(status); }
+void PosixPlatform::exitProcess(int status) {
+  // The rest of an over-long typed line would otherwise be read by whatever
+  // runs next on the terminal, a shell as a command.
+  if (lineUnfinished) {
+    dropRestOfTypedLine();
+  }
+  // subtle: the exit steps have run already; _exit runs no static
+  // destructors and may be called from the arithmetic signal's handler.
+  ::_exit(status);
+}
 
 } // namespace niz::platform

@@ -1,13 +1,18 @@
 // The operating system's side of the platform seam, through POSIX calls.
 #pragma once
 
+#include <optional>
+
 #include "platform/platform.h"
 
 namespace niz::platform {
 
 class PosixPlatform final : public Platform {
 public:
-  PosixPlatform();
+  // Ignores SIGPIPE and SIGXFSZ, gives each closed standard handle a stand-in
+  // that fails as the closed one would, and notes whether standard input is
+  // a terminal.
+  void prepareProcess() override;
   ReadOutcome readStandardInput(std::span<char> into) override;
   WriteOutcome write(Handle handle, std::span<const char> bytes) override;
   bool isTerminal(Handle handle) override;
@@ -20,6 +25,12 @@ public:
   void* allocate(std::size_t bytes) override;
   void release(void* block) override;
   [[noreturn]] void exitProcess(int status) override;
+
+private:
+  bool inputIsTerminal();
+
+  std::optional<bool> inputTerminal; // standard input is a terminal, once asked
+  bool lineUnfinished{false};        // the last terminal read took part of a line
 };
 
 // A terminal hands over a typed line ending in a bare line feed; the layer

@@ -21,6 +21,7 @@ void writeUnchecked(std::string_view text) {
 
 void startUp() {
   platform::Platform& system{platform::os()};
+  system.prepareProcess();
   const bool inputIsTerminal{system.isTerminal(platform::standardInput)};
   const bool outputIsTerminal{system.isTerminal(platform::standardOutput)};
   system.onIntegerDivideByZero([] { reportStartUpError(StartUpError::IntegerDivideByZero); });

@@ -3,9 +3,9 @@
 
 namespace niz {
 
-// Notes which standard handles are terminals, has an integer division by
-// zero reported, creates the console units and registers the closing of all
-// units as an exit step.
+// Readies the process through the platform, notes which standard handles
+// are terminals, has an integer division by zero reported, creates the
+// console units and registers the closing of all units as an exit step.
 void startUp();
 
 // Ends an open console line, writes the stop message and exits with status 0.

@@ -129,6 +129,11 @@ TEST_F(ErrorReports, MachineConditions) {
   }
 }
 
+TEST_F(ErrorReports, StartUpReadiesTheProcessOnce) {
+  startConsole();
+  EXPECT_EQ(fake.preparations, 1);
+}
+
 TEST_F(ErrorReports, StartUpHasIntegerDivisionReported) {
   startConsole();
   ASSERT_NE(fake.integerDivideHandler, nullptr);

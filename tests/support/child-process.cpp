@@ -53,6 +53,15 @@ int openTerminal(const char* slaveName) {
   return slave;
 }
 
+// Makes `from` the standard stream `standard`; notOpen leaves it closed.
+int placeStream(int from, int standard) {
+  if (from == notOpen) {
+    ::close(standard);
+    return 0;
+  }
+  return ::dup2(from, standard);
+}
+
 // Runs in the child between fork and exec: only plain system calls here.
 [[noreturn]] void becomeProgram(const ChildPlan& plan) {
   int input{plan.input};
@@ -65,7 +74,7 @@ int openTerminal(const char* slaveName) {
     input = plan.inputOnTerminal ? slave : input;
     output = plan.outputOnTerminal ? slave : output;
   }
-  if (::dup2(input, 0) < 0 || ::dup2(output, 1) < 0 || ::dup2(plan.error, 2) < 0) {
+  if (placeStream(input, 0) < 0 || placeStream(output, 1) < 0 || placeStream(plan.error, 2) < 0) {
     ::_exit(126);
   }
   if (::chdir(plan.directory) != 0) {
@@ -81,7 +90,9 @@ int openTerminal(const char* slaveName) {
   }
   ::close_range(3, ~0U, 0);
   setLimit(RLIMIT_AS, plan.limits->addressSpace);
+  setLimit(RLIMIT_FSIZE, plan.limits->fileSize);
   ::signal(SIGPIPE, SIG_DFL);
+  ::signal(SIGXFSZ, SIG_DFL);
   ::execl(NIZ_PROGRAM, NIZ_PROGRAM, static_cast<char*>(nullptr));
   constexpr char complaint[]{"cannot start " NIZ_PROGRAM "\n"};
   [[maybe_unused]] const auto ignored{::write(2, complaint, sizeof complaint - 1)};

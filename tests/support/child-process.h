@@ -21,7 +21,8 @@ Pipe makePipe();
 void closeIfOpen(int& descriptor);
 void makeNonBlocking(int descriptor);
 
-// What the child turns into its standard streams before it starts the program.
+// What the child turns into its standard streams before it starts the program;
+// a stream given as notOpen stays closed. The limits come from `limits`.
 struct ChildPlan {
   int input;                    // becomes standard input, unless the terminal does
   int output;                   // becomes standard output, unless the terminal does

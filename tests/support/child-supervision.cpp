@@ -31,6 +31,9 @@ void drainAvailable(Drain& drain, bool childGone) {
     const ssize_t got{::read(drain.descriptor, chunk, sizeof chunk)};
     if (got > 0) {
       drain.sink->append(chunk, static_cast<std::size_t>(got));
+      if (drain.sink->size() >= drain.readerLeavesAfter) {
+        closeIfOpen(drain.descriptor); // the writer's next write finds no reader
+      }
       continue;
     }
     if (got < 0 && errno == EINTR) {

@@ -1,6 +1,7 @@
 // Tending a running child: its output, its input, its end within the time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,9 +13,10 @@ namespace niz::testing {
 
 // One descriptor whose bytes are collected.
 struct Drain {
-  int descriptor;         // non-blocking; notOpen once finished
-  std::string* sink;      // where its bytes go
-  bool endsOnlyAfterExit; // a terminal master reports EIO while no slave is open
+  int descriptor;                          // non-blocking; notOpen once finished
+  std::string* sink;                       // where its bytes go
+  bool endsOnlyAfterExit;                  // a terminal master reports EIO while no slave is open
+  std::size_t readerLeavesAfter{SIZE_MAX}; // bytes taken before the reading end is closed
 };
 
 // Feeds the bytes of a redirected standard input through a pipe.

@@ -36,6 +36,8 @@ const FakeFile* FakePlatform::file(const std::string& name) const {
   return nullptr;
 }
 
+void FakePlatform::prepareProcess() { ++preparations; }
+
 platform::ReadOutcome FakePlatform::readStandardInput(std::span<char> into) {
   if (failInputRead) {
     failInputRead = false;

@@ -63,10 +63,12 @@ public:
   std::size_t lastReadSize{0};
   std::size_t liveAllocations{0};
   void (*integerDivideHandler)(){nullptr}; // what start-up installed
+  int preparations{0};                     // prepareProcess calls
 
   // The file made under `name`, or nullptr.
   const FakeFile* file(const std::string& name) const;
 
+  void prepareProcess() override;
   platform::ReadOutcome readStandardInput(std::span<char> into) override;
   platform::WriteOutcome write(platform::Handle handle, std::span<const char> bytes) override;
   bool isTerminal(platform::Handle handle) override;

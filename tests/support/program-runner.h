@@ -24,6 +24,7 @@ struct ResourceLimits {
   std::optional<std::uint64_t> openFiles;    // RLIMIT_NOFILE: one above the highest descriptor
   std::optional<std::uint64_t> addressSpace; // RLIMIT_AS, in bytes
   bool unprivileged{false};                  // run as user nobody when the tests run as root
+  std::optional<std::uint64_t> fileSize{};   // RLIMIT_FSIZE, in bytes (ulimit -f)
 };
 
 // Which standard streams are the terminal in runOnTerminal.

@@ -1,0 +1,51 @@
+// Runs the built program with standard streams that fail it: closed, full,
+// left non-blocking, or read by a reader that goes away.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "support/program-runner.h"
+
+namespace niz::testing {
+
+// Where one standard stream of the program goes.
+enum class Stream : std::uint8_t {
+  Pipe,            // a pipe the test feeds or drains
+  Closed,          // not open when the program starts
+  NonBlockingPipe, // standard input: a non-blocking pipe, filled once the program waits
+  FullDevice,      // standard output: /dev/full
+  File,            // standard output: the file outputFile, read back as the output
+};
+
+struct StreamPlan {
+  Stream input;  // standard input
+  Stream output; // standard output
+  Stream error;  // standard error
+  std::optional<std::size_t>
+      readerLeavesAfter;            // standard output's reader goes after this many bytes
+  std::filesystem::path outputFile; // where Stream::File writes
+};
+
+// Runs the program in `workDirectory` with `input` as standard input (when
+// it is a pipe) and the streams set up as `plan` says. A closed or full
+// stream shows as empty in the result.
+RunResult runWithStreams(std::string_view input, const std::filesystem::path& workDirectory,
+                         const StreamPlan& plan, const ResourceLimits& limits = {});
+
+// A run on a pseudo-terminal whose input queue holds `typed` before the
+// program starts, with what is left in the queue once it has ended.
+struct TypedAheadRun {
+  RunResult result;       // standard error and exit status (the screen is not kept)
+  std::string leftUnread; // the terminal's input that the program did not take
+};
+
+// subtle: the test holds the terminal open itself, so the lines the program
+// leaves behind stay queued, as they would for the shell that started it.
+TypedAheadRun runWithTypedAhead(std::string_view typed, const std::filesystem::path& workDirectory);
+
+} // namespace niz::testing
