@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Checks that the manual page renders without a single warning, through
+# groff with every warning on and through man as a reader would open it.
+# Usage: check-manual.sh PAGE. Exit status 77 (skipped) without groff or man.
+set -euo pipefail
+page="$1"
+for tool in groff man; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "skipped: $tool is not installed (Debian: groff-base, man-db)"
+    exit 77
+  fi
+done
+
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+failed=0
+
+check() { # name, then the command; its standard error must stay empty
+  local name="$1"
+  shift
+  if ! "$@" >"$scratch/out" 2>"$scratch/err"; then
+    echo "FAIL: $name exited with status $?"
+    failed=1
+  fi
+  if [[ -s "$scratch/err" ]]; then
+    echo "FAIL: $name warned:"
+    cat "$scratch/err"
+    failed=1
+  fi
+}
+
+check "groff -man -ww" groff -man -t -ww -z "$page"
+check "man -l" env MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings=w -l "$page"
+if ! grep -q '^NAME' "$scratch/out" || ! grep -q 'nizovi' "$scratch/out"; then
+  echo "FAIL: man -l rendered no page:"
+  head -20 "$scratch/out"
+  failed=1
+fi
+if command -v mandoc >/dev/null; then
+  check "mandoc -Tlint" mandoc -Tlint -Wwarning "$page"
+fi
+exit "$failed"
