@@ -3,15 +3,17 @@
 # control fields, runs the installed program through a whole dialogue of the
 # file branch byte for byte, and checks that man finds the installed page.
 # Usage: check-debian-package.sh CPACK BUILD_DIR SCRATCH_DIR
-# Exit status 77 (skipped) without dpkg-deb.
+# Exit status 77 (skipped) without dpkg-deb or man.
 set -euo pipefail
 cpack="$1"
 build="$2"
 scratch="$3"
-if ! command -v dpkg-deb >/dev/null; then
-  echo "skipped: dpkg-deb is not installed"
-  exit 77
-fi
+for tool in dpkg-deb man objdump; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "skipped: $tool is not installed (Debian: dpkg, man-db, binutils)"
+    exit 77
+  fi
+done
 rm -rf "$scratch"
 mkdir -p "$scratch/root" "$scratch/run"
 
