@@ -20,7 +20,17 @@ if(WIN32)
 else()
   include(GNUInstallDirs)
   install(TARGETS niz RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES man/niz.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  # Manual pages are installed compressed, as Debian wants them; made when
+  # the build is set up, so that installing needs nothing but the program.
+  set(niz_manual ${CMAKE_CURRENT_SOURCE_DIR}/man/niz.1)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${niz_manual})
+  find_program(NIZ_GZIP gzip)
+  if(NIZ_GZIP)
+    execute_process(COMMAND ${NIZ_GZIP} -9 -n -c ${niz_manual}
+                    OUTPUT_FILE ${CMAKE_CURRENT_BINARY_DIR}/niz.1.gz COMMAND_ERROR_IS_FATAL ANY)
+    set(niz_manual ${CMAKE_CURRENT_BINARY_DIR}/niz.1.gz)
+  endif()
+  install(FILES ${niz_manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   set(CPACK_GENERATOR DEB)
 endif()
 
