@@ -59,6 +59,6 @@ endif()
 
 include(CPack)
 
-if(BUILD_TESTING AND NOT WIN32)
+if(BUILD_TESTING)
   add_subdirectory(tests/packaging)
 endif()

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds the Windows ZIP and checks what it holds: one folder with niz.exe,
+# a Windows program, and the guide with CR LF line ends, line for line the
+# guide of the sources.
+# Usage: check-windows-zip.sh CPACK BUILD_DIR SCRATCH_DIR GUIDE
+set -euo pipefail
+cpack="$1"
+build="$2"
+scratch="$3"
+guide="$4"
+rm -rf "$scratch"
+mkdir -p "$scratch/unpacked"
+
+if ! "$cpack" -G ZIP --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1; then
+  echo "FAIL: cpack could not build the ZIP:"
+  cat "$scratch/cpack.log"
+  exit 1
+fi
+archives=("$scratch"/out/*.zip)
+if ((${#archives[@]} != 1)) || [[ ! -f "${archives[0]}" ]]; then
+  echo "FAIL: expected one .zip in $scratch/out, found: ${archives[*]}"
+  exit 1
+fi
+(cd "$scratch/unpacked" && cmake -E tar xf "${archives[0]}")
+failed=0
+fail() {
+  echo "FAIL: $*"
+  failed=1
+}
+
+folder="$scratch/unpacked/$(basename "${archives[0]}" .zip)"
+held="$(cd "$folder" && find . -type f | sort | tr '\n' ' ')"
+[[ "$held" == "./niz-guide.txt ./niz.exe " ]] || fail "the ZIP holds \"$held\", not niz.exe and niz-guide.txt in one folder"
+[[ "$(head -c 2 "$folder/niz.exe")" == MZ ]] || fail "niz.exe is not a Windows program"
+sed 's/$/\r/' "$guide" >"$scratch/expected-guide"
+cmp -s "$scratch/expected-guide" "$folder/niz-guide.txt" ||
+  fail "niz-guide.txt is not the guide with CR LF line ends"
+exit "$failed"
