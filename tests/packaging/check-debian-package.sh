@@ -17,17 +17,8 @@ done
 rm -rf "$scratch"
 mkdir -p "$scratch/root" "$scratch/run"
 
-if ! "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1; then
-  echo "FAIL: cpack could not build the package:"
-  cat "$scratch/cpack.log"
-  exit 1
-fi
-packages=("$scratch"/out/*.deb)
-if ((${#packages[@]} != 1)) || [[ ! -f "${packages[0]}" ]]; then
-  echo "FAIL: expected one .deb in $scratch/out, found: ${packages[*]}"
-  exit 1
-fi
-package="${packages[0]}"
+source "$(dirname "$0")/build-package.sh"
+buildPackage DEB "$cpack" "$build" "$scratch/out"
 failed=0
 fail() {
   echo "FAIL: $*"

@@ -11,24 +11,16 @@ guide="$4"
 rm -rf "$scratch"
 mkdir -p "$scratch/unpacked"
 
-if ! "$cpack" -G ZIP --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1; then
-  echo "FAIL: cpack could not build the ZIP:"
-  cat "$scratch/cpack.log"
-  exit 1
-fi
-archives=("$scratch"/out/*.zip)
-if ((${#archives[@]} != 1)) || [[ ! -f "${archives[0]}" ]]; then
-  echo "FAIL: expected one .zip in $scratch/out, found: ${archives[*]}"
-  exit 1
-fi
-(cd "$scratch/unpacked" && cmake -E tar xf "${archives[0]}")
+source "$(dirname "$0")/build-package.sh"
+buildPackage ZIP "$cpack" "$build" "$scratch/out"
+(cd "$scratch/unpacked" && cmake -E tar xf "$package")
 failed=0
 fail() {
   echo "FAIL: $*"
   failed=1
 }
 
-folder="$scratch/unpacked/$(basename "${archives[0]}" .zip)"
+folder="$scratch/unpacked/$(basename "$package" .zip)"
 held="$(cd "$folder" && find . -type f | sort | tr '\n' ' ')"
 [[ "$held" == "./niz-guide.txt ./niz.exe " ]] || fail "the ZIP holds \"$held\", not niz.exe and niz-guide.txt in one folder"
 [[ "$(head -c 2 "$folder/niz.exe")" == MZ ]] || fail "niz.exe is not a Windows program"
