@@ -11,14 +11,9 @@ guide="$4"
 rm -rf "$scratch"
 mkdir -p "$scratch/unpacked"
 
-source "$(dirname "$0")/build-package.sh"
+source "$(dirname "$0")/package-checks.sh"
 buildPackage ZIP "$cpack" "$build" "$scratch/out"
 (cd "$scratch/unpacked" && cmake -E tar xf "$package")
-failed=0
-fail() {
-  echo "FAIL: $*"
-  failed=1
-}
 
 folder="$scratch/unpacked/$(basename "$package" .zip)"
 held="$(cd "$folder" && find . -type f | sort | tr '\n' ' ')"
