@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds the Windows ZIP and checks what it holds: one folder with niz.exe,
 # a Windows program, and the guide with CR LF line ends, line for line the
-# guide of the sources.
-# Usage: check-windows-zip.sh CPACK BUILD_DIR SCRATCH_DIR GUIDE
+# guide of the sources. Given an EMULATOR (Wine), also runs the niz.exe of
+# the ZIP through a whole file-branch dialogue, byte for byte.
+# Usage: check-windows-zip.sh CPACK BUILD_DIR SCRATCH_DIR GUIDE [EMULATOR]
 set -euo pipefail
 cpack="$1"
 build="$2"
 scratch="$3"
 guide="$4"
+emulator="${5:-}"
 rm -rf "$scratch"
 mkdir -p "$scratch/unpacked"
 
@@ -22,4 +24,8 @@ held="$(cd "$folder" && find . -type f | sort | tr '\n' ' ')"
 sed 's/$/\r/' "$guide" >"$scratch/expected-guide"
 cmp -s "$scratch/expected-guide" "$folder/niz-guide.txt" ||
   fail "niz-guide.txt is not the guide with CR LF line ends"
+if [[ -n "$emulator" ]]; then
+  mkdir -p "$scratch/run"
+  checkFileDialogue "$scratch/run" "$emulator" "$folder/niz.exe"
+fi
 exit "$failed"
