@@ -1,15 +1,8 @@
 // Selection of the platform in use.
 #include "platform/platform.h"
 
-#include "platform/posix-platform.h"
-
 namespace niz::platform {
 namespace {
-
-PosixPlatform& operatingSystem() {
-  static PosixPlatform system{};
-  return system;
-}
 
 Platform* current{nullptr};
 

@@ -86,6 +86,9 @@ public:
 
 // The platform in use: the operating system unless a test installed another.
 Platform& os();
+// The operating system's platform; the implementation built for the target
+// system defines it.
+Platform& operatingSystem();
 // Installs `replacement` (nullptr puts the operating system back).
 void usePlatform(Platform* replacement);
 

@@ -273,4 +273,9 @@ void PosixPlatform::exitProcess(int status) {
   ::_exit(status);
 }
 
+Platform& operatingSystem() {
+  static PosixPlatform system{};
+  return system;
+}
+
 } // namespace niz::platform

@@ -1,0 +1,222 @@
+// Win32 calls behind the platform seam.
+#include "platform/windows-platform.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+namespace niz::platform {
+namespace {
+
+// Handles 0 to 2 stand for the standard handles, looked up at each call so
+// that a handle set with SetStdHandle is the one used. A file's Handle is
+// its system handle: kernel handles fit in 32 bits and are never 0 to 2
+// (they are non-zero multiples of 4).
+HANDLE systemHandle(Handle handle) {
+  switch (handle) {
+  case standardInput:
+    return ::GetStdHandle(STD_INPUT_HANDLE);
+  case standardOutput:
+    return ::GetStdHandle(STD_OUTPUT_HANDLE);
+  case standardError:
+    return ::GetStdHandle(STD_ERROR_HANDLE);
+  default:
+    return ::LongToHandle(handle);
+  }
+}
+
+// One transfer asks for at most this many bytes; the callers loop or
+// accept a short count.
+DWORD transferSize(std::size_t bytes) {
+  return static_cast<DWORD>(std::min<std::size_t>(bytes, 1U << 30U));
+}
+
+// The ways ReadFile tells of the end: a pipe whose writer has gone (under
+// Wine TRUE with 0 bytes instead), a positioned read at or past the end of
+// a file.
+bool isEndOfInput(DWORD error) { return error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF; }
+
+bool isRefusal(DWORD error) {
+  return error == ERROR_ACCESS_DENIED || error == ERROR_INVALID_HANDLE ||
+         error == ERROR_WRITE_PROTECT || error == ERROR_LOCK_VIOLATION ||
+         error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA;
+}
+
+CreateRefusal refusalOf(DWORD error) {
+  switch (error) {
+  case ERROR_FILE_EXISTS:
+  case ERROR_ALREADY_EXISTS:
+    return CreateRefusal::Exists;
+  case ERROR_FILE_NOT_FOUND:
+  case ERROR_PATH_NOT_FOUND:
+  case ERROR_INVALID_DRIVE:
+    return CreateRefusal::NotFound;
+  case ERROR_INVALID_NAME:
+  case ERROR_BAD_PATHNAME:
+  case ERROR_INVALID_PARAMETER:
+  case ERROR_INVALID_ACCESS:
+    return CreateRefusal::BadMode;
+  case ERROR_TOO_MANY_OPEN_FILES:
+    return CreateRefusal::NoFreeHandle;
+  default:
+    // ERROR_ACCESS_DENIED, ERROR_WRITE_PROTECT and every other refusal.
+    return CreateRefusal::AccessDenied;
+  }
+}
+
+// The name as the system wants it, NUL-terminated; false when it cannot be.
+bool terminated(std::string_view name, std::array<char, MAX_PATH>& path) {
+  if (name.size() >= path.size() || name.find('\0') != std::string_view::npos) {
+    return false;
+  }
+  name.copy(path.data(), name.size());
+  path[name.size()] = '\0';
+  return true;
+}
+
+DWORD desiredAccess(AccessMode mode) {
+  switch (mode) {
+  case AccessMode::ReadOnly:
+    return GENERIC_READ;
+  case AccessMode::WriteOnly:
+    return GENERIC_WRITE;
+  case AccessMode::ReadWrite:
+    break;
+  }
+  return GENERIC_READ | GENERIC_WRITE;
+}
+
+OVERLAPPED at(std::int64_t offset) {
+  OVERLAPPED position{};
+  const auto bits{static_cast<std::uint64_t>(offset)};
+  position.Offset = static_cast<DWORD>(bits & 0xFFFFFFFFU);
+  position.OffsetHigh = static_cast<DWORD>(bits >> 32U);
+  return position;
+}
+
+void (*integerDivideHandler)(){nullptr};
+
+LONG WINAPI onException(EXCEPTION_POINTERS* exception) {
+  const DWORD code{exception->ExceptionRecord->ExceptionCode};
+  // The largest negative number divided by -1 faults like a division by
+  // zero; the system only names it differently.
+  const bool integerDivide{code == EXCEPTION_INT_DIVIDE_BY_ZERO || code == EXCEPTION_INT_OVERFLOW};
+  if (integerDivide && integerDivideHandler != nullptr) {
+    integerDivideHandler();
+  }
+  // Any other exception ends the process as the system would.
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
+} // namespace
+
+ReadOutcome WindowsPlatform::readStandardInput(std::span<char> into) {
+  DWORD got{0};
+  if (::ReadFile(systemHandle(standardInput), into.data(), transferSize(into.size()), &got,
+                 nullptr) == FALSE) {
+    const DWORD error{::GetLastError()};
+    return {0, !isEndOfInput(error)};
+  }
+  return {got, false};
+}
+
+WriteOutcome WindowsPlatform::write(Handle handle, std::span<const char> bytes) {
+  const HANDLE target{systemHandle(handle)};
+  std::size_t done{0};
+  while (done < bytes.size()) {
+    DWORD put{0};
+    if (::WriteFile(target, bytes.data() + done, transferSize(bytes.size() - done), &put,
+                    nullptr) == FALSE) {
+      return {done, isRefusal(::GetLastError())};
+    }
+    if (put == 0) {
+      return {done, false};
+    }
+    done += put;
+  }
+  return {done, false};
+}
+
+bool WindowsPlatform::isTerminal(Handle handle) {
+  // GetFileType calls the null device a character device too; only a
+  // console has a console mode.
+  DWORD mode{0};
+  return ::GetConsoleMode(systemHandle(handle), &mode) != FALSE;
+}
+
+CreateOutcome WindowsPlatform::createNew(std::string_view name, AccessMode mode) {
+  std::array<char, MAX_PATH> path{};
+  if (!terminated(name, path)) {
+    return {-1, CreateRefusal::NotFound};
+  }
+  // CREATE_NEW fails on anything that exists under the name, a directory or
+  // a link included: nothing existing is ever opened. Sharing denies none.
+  const HANDLE file{::CreateFileA(path.data(), desiredAccess(mode),
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr)};
+  if (file == INVALID_HANDLE_VALUE) {
+    return {-1, refusalOf(::GetLastError())};
+  }
+  return {::HandleToLong(file), CreateRefusal::None};
+}
+
+ReadOutcome WindowsPlatform::readAt(Handle handle, std::int64_t offset, std::span<char> into) {
+  OVERLAPPED position{at(offset)};
+  DWORD got{0};
+  if (::ReadFile(systemHandle(handle), into.data(), transferSize(into.size()), &got, &position) ==
+      FALSE) {
+    const DWORD error{::GetLastError()};
+    return {0, !isEndOfInput(error)};
+  }
+  return {got, false};
+}
+
+WriteOutcome WindowsPlatform::writeAt(Handle handle, std::int64_t offset,
+                                      std::span<const char> bytes) {
+  const HANDLE target{systemHandle(handle)};
+  std::size_t done{0};
+  while (done < bytes.size()) {
+    OVERLAPPED position{at(offset + static_cast<std::int64_t>(done))};
+    DWORD put{0};
+    if (::WriteFile(target, bytes.data() + done, transferSize(bytes.size() - done), &put,
+                    &position) == FALSE) {
+      return {done, isRefusal(::GetLastError())};
+    }
+    if (put == 0) {
+      return {done, false};
+    }
+    done += put;
+  }
+  return {done, false};
+}
+
+void WindowsPlatform::close(Handle handle) { (void)::CloseHandle(systemHandle(handle)); }
+
+void WindowsPlatform::removeFile(std::string_view name) {
+  std::array<char, MAX_PATH> path{};
+  if (terminated(name, path)) {
+    (void)::DeleteFileA(path.data());
+  }
+}
+
+void WindowsPlatform::onIntegerDivideByZero(void (*handler)()) {
+  static const bool installed{::AddVectoredExceptionHandler(1, onException) != nullptr};
+  (void)installed;
+  integerDivideHandler = handler;
+}
+
+void* WindowsPlatform::allocate(std::size_t bytes) { return std::malloc(bytes); }
+
+void WindowsPlatform::release(void* block) { std::free(block); }
+
+void WindowsPlatform::exitProcess(int status) { ::ExitProcess(static_cast<UINT>(status)); }
+
+Platform& operatingSystem() {
+  static WindowsPlatform system{};
+  return system;
+}
+
+} // namespace niz::platform

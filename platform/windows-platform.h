@@ -1,0 +1,26 @@
+// The operating system's side of the platform seam, through Win32 calls.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace niz::platform {
+
+// The console hands over a typed line as it was typed, with its CR LF and a
+// Ctrl-Z, so standard input needs no presenting here.
+class WindowsPlatform final : public Platform {
+public:
+  ReadOutcome readStandardInput(std::span<char> into) override;
+  WriteOutcome write(Handle handle, std::span<const char> bytes) override;
+  bool isTerminal(Handle handle) override;
+  CreateOutcome createNew(std::string_view name, AccessMode mode) override;
+  ReadOutcome readAt(Handle handle, std::int64_t offset, std::span<char> into) override;
+  WriteOutcome writeAt(Handle handle, std::int64_t offset, std::span<const char> bytes) override;
+  void close(Handle handle) override;
+  void removeFile(std::string_view name) override;
+  void onIntegerDivideByZero(void (*handler)()) override;
+  void* allocate(std::size_t bytes) override;
+  void release(void* block) override;
+  [[noreturn]] void exitProcess(int status) override;
+};
+
+} // namespace niz::platform
