@@ -99,10 +99,10 @@ prepare() {
   file) printf 'keep me\r\n' >"$directory/nizovi" ;;
   empty-file) : >"$directory/nizovi" ;;
   directory) mkdir "$directory/nizovi" ;;
-  dangling-link) ln -s "$directory/target" "$directory/nizovi" ;;
+  dangling-link) ln -s target "$directory/nizovi" ;;
   link-to-file)
     printf 'target\n' >"$directory/target"
-    ln -s "$directory/target" "$directory/nizovi"
+    ln -s target "$directory/nizovi"
     ;;
   first-run) (cd "$directory" && printf '2\n1 0\n2\n0\n1\n' | $program >/dev/null 2>&1) ;;
   *)
@@ -134,23 +134,6 @@ run() {
   )
 }
 
-# Everything the run left in directory $1: names, kinds and bytes.
-manifest() {
-  local directory="$1"
-  (
-    cd "$directory" || exit 1
-    find . -mindepth 1 | LC_ALL=C sort | while read -r entry; do
-      if [[ -L "$entry" ]]; then
-        echo "link $entry -> $(readlink "$entry")"
-      elif [[ -d "$entry" ]]; then
-        echo "directory $entry"
-      else
-        echo "file $entry $(od -An -c "$entry" | tr -s ' \n' ' ')"
-      fi
-    done
-  )
-}
-
 passed=0
 failed=0
 case_number=0
@@ -162,45 +145,38 @@ for dialogue in "${dialogues[@]}"; do
     continue
   fi
   for mode in pipes files; do
+    # Per side: out, err, status, and work, the working directory.
     case_dir="$scratch/$case_number-$mode"
-    mkdir -p "$case_dir"
+    mkdir -p "$case_dir/linux/work" "$case_dir/windows/work"
     printf '%b' "$input" >"$case_dir/input"
     for side in linux windows; do
-      mkdir -p "$case_dir/$side" "$case_dir/$side-results"
       if [[ $side == linux ]]; then
         program=("$linux_niz")
       else
         program=("$wine" "$windows_niz")
       fi
-      work="$case_dir/$side"
-      if [[ "$setup" == refusing-folder ]]; then
-        work=/sys
-      fi
+      work="$case_dir/$side/work"
+      [[ "$setup" == refusing-folder ]] && work=/sys
       prepare "$work" "$setup" "${program[*]}"
-      run "$work" "$case_dir/input" "$mode" "$case_dir/$side-results" "${program[@]}"
+      run "$work" "$case_dir/input" "$mode" "$case_dir/$side" "${program[@]}"
       if [[ "$setup" == refusing-folder ]]; then
-        ls -d /sys/nizovi >"$case_dir/$side-results/files" 2>/dev/null
-      else
-        manifest "$work" | sed "s|$case_dir/$side/||g" >"$case_dir/$side-results/files"
+        ls -d /sys/nizovi >"$case_dir/$side/left-in-sys" 2>&1
       fi
     done
-    differences=""
-    for part in out err status files; do
-      if ! cmp -s "$case_dir/linux-results/$part" "$case_dir/windows-results/$part"; then
-        differences+=" $part"
-      fi
-    done
-    if [[ -z "$differences" ]]; then
+    if diff -r --no-dereference "$case_dir/linux" "$case_dir/windows" >/dev/null; then
       passed=$((passed + 1))
-    else
-      failed=$((failed + 1))
-      echo "FAIL: $name ($mode): differs in$differences"
-      for part in $differences; do
-        echo "  --- $part: Linux, then Windows"
-        od -c "$case_dir/linux-results/$part" | head -20 | sed 's/^/  linux   /'
-        od -c "$case_dir/windows-results/$part" | head -20 | sed 's/^/  windows /'
-      done
+      continue
     fi
+    failed=$((failed + 1))
+    echo "FAIL: $name ($mode)"
+    diff -rq --no-dereference "$case_dir/linux" "$case_dir/windows" | sed "s|$case_dir/||g; s/^/  /"
+    for part in out err status; do
+      if ! cmp -s "$case_dir/linux/$part" "$case_dir/windows/$part"; then
+        echo "  --- $part: Linux, then Windows"
+        od -c "$case_dir/linux/$part" | head -20 | sed 's/^/  linux   /'
+        od -c "$case_dir/windows/$part" | head -20 | sed 's/^/  windows /'
+      fi
+    done
   done
 done
 
