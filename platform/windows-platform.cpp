@@ -120,6 +120,9 @@ ReadOutcome WindowsPlatform::readStandardInput(std::span<char> into) {
     const DWORD error{::GetLastError()};
     return {0, !isEndOfInput(error)};
   }
+  if (isTerminal(standardInput)) {
+    lineUnfinished_ = got > 0 && into[got - 1] != '\n';
+  }
   return {got, false};
 }
 
@@ -212,7 +215,21 @@ void* WindowsPlatform::allocate(std::size_t bytes) { return std::malloc(bytes); 
 
 void WindowsPlatform::release(void* block) { std::free(block); }
 
-void WindowsPlatform::exitProcess(int status) { ::ExitProcess(static_cast<UINT>(status)); }
+void WindowsPlatform::dropRestOfTypedLine() {
+  // The console holds the whole line once Enter was pressed, so these reads
+  // never wait for typing.
+  std::array<char, 132> rest{};
+  while (lineUnfinished_) {
+    if (readStandardInput(rest).count == 0) {
+      lineUnfinished_ = false;
+    }
+  }
+}
+
+void WindowsPlatform::exitProcess(int status) {
+  dropRestOfTypedLine();
+  ::ExitProcess(static_cast<UINT>(status));
+}
 
 Platform& operatingSystem() {
   static WindowsPlatform system{};

@@ -20,7 +20,14 @@ public:
   void onIntegerDivideByZero(void (*handler)()) override;
   void* allocate(std::size_t bytes) override;
   void release(void* block) override;
+  // Drops the rest of a typed line that a read took only part of, so that
+  // it does not reach the command interpreter as a command when the program
+  // ends. exitProcess runs it.
+  void dropRestOfTypedLine();
   [[noreturn]] void exitProcess(int status) override;
+
+private:
+  bool lineUnfinished_{false}; // the last console read ended inside a typed line
 };
 
 } // namespace niz::platform

@@ -49,7 +49,7 @@ wineboot </dev/null >/dev/null 2>&1
 
 jobs="$(nproc)"
 cmake -S . -B "$windows_build" --toolchain cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DNIZ_BENCH=OFF >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DNIZ_BENCH=OFF -DNIZ_WERROR=ON >/dev/null
 cmake --build "$windows_build" -j"$jobs"
 timing "the cross build"
 

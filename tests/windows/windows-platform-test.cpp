@@ -397,6 +397,14 @@ TEST(WindowsConsole, TypedLineArrivesWithItsLineEnd) {
     EXPECT_EQ(readAtMost(system, 132, outcome), longLine.substr(0, 132));
     EXPECT_EQ(readAtMost(system, 132, outcome), longLine.substr(132) + "\r\n");
 
+    // What a run leaves of a typed line is dropped at its end, and only
+    // that; after a whole line nothing is read (it would wait for typing).
+    type(console.input, longLine + "\r5\r");
+    EXPECT_EQ(readAtMost(system, 132, outcome), longLine.substr(0, 132));
+    system.dropRestOfTypedLine();
+    EXPECT_EQ(readAtMost(system, 132, outcome), "5\r\n");
+    system.dropRestOfTypedLine();
+
     const std::string shown{"\r\n"};
     EXPECT_EQ(system.write(standardOutput, shown).written, shown.size());
   }
