@@ -1,6 +1,7 @@
 // The one seam between the I/O layer and the operating system.
 //
-// Contract of every implementation (the POSIX one and the fakes of the tests):
+// Contract of every implementation (the POSIX one, the Win32 one and the
+// fakes of the tests):
 // - a read that delivers nothing is end of input; a refused read is `failed`;
 // - a write that stores fewer bytes than asked means the device is full;
 // - `createNew` never opens or changes anything that already exists;

@@ -6,7 +6,10 @@
 namespace niz::platform {
 
 // The console hands over a typed line as it was typed, with its CR LF and a
-// Ctrl-Z, so standard input needs no presenting here.
+// Ctrl-Z, so standard input needs no presenting here. The process needs no
+// preparing either: no signal ends it for a write to a pipe without reader or
+// beyond a size limit, and a created file never takes the number of a closed
+// standard handle (0 to 2 always stand for the standard handles).
 class WindowsPlatform final : public Platform {
 public:
   ReadOutcome readStandardInput(std::span<char> into) override;
