@@ -54,6 +54,11 @@ TEST(ConvertRealDifferential, RandomDoublesAgreeWithStrtod) {
 // Where rounding turns: the extremes of the range, powers of two (where the
 // spacing of doubles changes), and values the program prints.
 TEST(ConvertRealDifferential, EdgesOfTheRangeAgreeWithStrtod) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "mingw-w64's strtod is not correctly rounded next to a tie (for "
+                  "3.83922384357281503e-239 it gives the farther double), so it is no reference "
+                  "here; the same conversion code is checked against glibc on Linux";
+#endif
   constexpr double largest{std::numeric_limits<double>::max()};
   Differential differential;
   for (const double edge :
