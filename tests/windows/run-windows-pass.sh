@@ -39,6 +39,10 @@ if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
   wineboot -i >/dev/null 2>&1
   timing "making the Wine prefix"
 fi
+# A server left by the set-up above or by an interrupted pass would not be
+# persistent, or would refuse a second one: end it first.
+wineserver -k >/dev/null 2>&1 || true
+wineserver -w
 wineserver -p
 trap 'wineserver -k || true' EXIT
 # subtle: the first program of a new server starts Wine's own services, and
