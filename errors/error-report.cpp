@@ -43,6 +43,7 @@ constexpr std::string_view lineEnd{"\r\n"};
 constexpr int machineStatus{255};
 
 bool latched{false};
+void (*beforeReport)(){nullptr};
 
 // A report assembled in a fixed area and written in one request.
 class ReportText {
@@ -76,8 +77,12 @@ private:
   std::size_t length{0};        // characters in text
 };
 
-// Takes the latch; false when a report was made before.
+// Takes the latch; false when a report was made before, also by the step
+// before reports (a failure to write out held output is reported first).
 bool startReport() {
+  if (!latched && beforeReport != nullptr) {
+    beforeReport();
+  }
   if (latched) {
     return false;
   }
@@ -111,7 +116,12 @@ const ErrorMessage* findMessage(ErrorId id) {
 
 bool reportMade() { return latched; }
 
-void resetErrorReports() { latched = false; }
+void registerBeforeReport(void (*step)()) { beforeReport = step; }
+
+void resetErrorReports() {
+  latched = false;
+  beforeReport = nullptr;
+}
 
 void reportError(ErrorId id, std::string_view statementName, std::string_view unitName) {
   const ErrorMessage* const message{findMessage(id)};

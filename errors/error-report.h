@@ -81,10 +81,16 @@ void reportStartUpError(StartUpError error);
 // report was made before.
 void internalError(std::string_view what);
 
+// Registers `step` to run before any report reaches standard error, while no
+// report has been made yet: it writes out what the program has written but
+// held back, so that the report follows it. The step may itself report.
+void registerBeforeReport(void (*step)());
+
 // True from the moment a report starts.
 bool reportMade();
 
-// Forgets that a report was made (a fresh run, for tests).
+// Forgets that a report was made, and the step before reports (a fresh run,
+// for tests).
 void resetErrorReports();
 
 } // namespace niz

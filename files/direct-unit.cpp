@@ -8,7 +8,9 @@
 #include <span>
 
 #include "io/error-handoff.h"
+#include "io/held-output.h"
 #include "io/io-state.h"
+#include "io/read-ahead.h"
 #include "io/record-buffer.h"
 #include "platform/platform.h"
 
@@ -108,7 +110,9 @@ void beginDirectStatement(IoStatement& statement) {
   unit.lineOpen = false;
 }
 
-// Writes the buffer's characters at the file position.
+// Stores the buffer's characters at the file position: they are held back
+// to go out with the records around them, and anything read ahead of the
+// file is now older than the file.
 void storeDirectBuffer(IoStatement& statement) {
   Unit& unit{*statement.unit};
   RecordBuffer& buffer{unit.buffer};
@@ -117,22 +121,27 @@ void storeDirectBuffer(IoStatement& statement) {
   statement.recordRemaining = static_cast<std::int16_t>(statement.recordRemaining - piece);
   const auto count{static_cast<std::size_t>(std::max<std::int16_t>(buffer.position, 0))};
   buffer.position = 0;
+  unit.bufferDirty = false;
   if (count == 0) {
-    unit.bufferDirty = false;
     return;
   }
-  const platform::WriteOutcome outcome{
-      platform::os().writeAt(unit.handle, unit.filePosition, {buffer.storage, count})};
-  if (outcome.refused) {
-    raiseError(ErrorId::FileReadOnly);
-  } else {
-    const std::size_t stored{std::min(outcome.written, count)};
-    unit.filePosition = static_cast<std::int32_t>(unit.filePosition + static_cast<int>(stored));
-    if (stored < count) {
-      raiseError(ErrorId::NoSpaceLeft);
-    }
+  forgetReadAhead(unit);
+  holdOutput(unit, unit.filePosition, {buffer.storage, count}, true);
+  unit.filePosition = static_cast<std::int32_t>(unit.filePosition + static_cast<int>(count));
+}
+
+// Writes out the records held for the unit at their place in one positioned
+// write. The file position ends after what was stored, as after one write
+// per record; a refusal or a short write is reported as that record's.
+void writeHeldRecords(IoStatement& statement, const HeldOutput& held, std::span<const char> bytes) {
+  Unit& unit{*statement.unit};
+  const platform::WriteOutcome outcome{platform::os().writeAt(unit.handle, held.offset, bytes)};
+  if (!outcome.refused && outcome.written >= bytes.size()) {
+    return;
   }
-  unit.bufferDirty = false;
+  const std::size_t stored{std::min(outcome.written, bytes.size())};
+  unit.filePosition = static_cast<std::int32_t>(held.offset + static_cast<std::int64_t>(stored));
+  raiseError(outcome.refused ? ErrorId::FileReadOnly : ErrorId::NoSpaceLeft);
 }
 
 // Pads the record to its length, adds CR LF, stores it, advances the record.
@@ -156,8 +165,9 @@ char fillDirectRecord(IoStatement& statement) {
   const std::int16_t wanted{nextPiece(statement.recordRemaining, buffer)};
   statement.recordRemaining = static_cast<std::int16_t>(statement.recordRemaining - wanted);
   const auto asked{static_cast<std::size_t>(wanted)};
+  writeOutHeldOf(unit); // the records written are read back from the file
   const platform::ReadOutcome outcome{
-      platform::os().readAt(unit.handle, unit.filePosition, {buffer.storage, asked})};
+      readThroughAhead(unit, unit.filePosition, {buffer.storage, asked})};
   if (outcome.failed) {
     return failFill(statement, unit, ErrorId::FileNotOpenForReading);
   }
@@ -204,8 +214,11 @@ void closeDirect(IoStatement& statement, Disposition disposition) {
     }
     unit.lineOpen = false;
   }
+  writeOutHeldOf(unit);
+  forgetReadAhead(unit);
   platform::os().close(unit.handle);
   if (disposition == Disposition::Delete) {
+    writeOutHeld(); // whatever the program wrote before the removal goes out first
     platform::os().removeFile(nameOf(unit));
   }
   statement.unit = nullptr;
@@ -225,6 +238,7 @@ constexpr UnitSteps directSteps{
     .endWriteRecord = endDirectWrite,
     .close = closeDirect,
     .fail = keepBuffer,
+    .writeHeld = writeHeldRecords,
 };
 
 } // namespace niz

@@ -6,6 +6,7 @@
 
 #include "files/direct-unit.h"
 #include "io/error-handoff.h"
+#include "io/held-output.h"
 #include "io/io-state.h"
 #include "platform/platform.h"
 
@@ -119,6 +120,9 @@ void openUnit(UnitNumber number, std::string_view fileName, const OpenOptions& o
     raiseError(ErrorId::HeapSpaceLimit);
     return;
   }
+  // Creating the file is seen outside: what the program wrote before goes out
+  // first, and a failure to write it out ends the run before the create.
+  writeOutHeld();
   const platform::CreateOutcome created{createFile(name, settings.mode)};
   if (created.refusal != platform::CreateRefusal::None) {
     deleteUnit(*unit); // before the report: the exit does not come back here

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "io/error-handoff.h"
+#include "io/held-output.h"
 #include "io/io-state.h"
 #include "io/record-buffer.h"
 
@@ -13,13 +14,9 @@ namespace {
 
 constexpr char endOfFileCharacter{'\x1a'}; // Ctrl-Z
 
-// The line end that a blank carriage-control character selects, to the
-// unit's handle or, for the reading side, to standard output; unchecked.
-void writeCarriageControl(const Unit& unit) {
-  const platform::Handle handle{unit.handle == platform::standardInput ? platform::standardOutput
-                                                                       : unit.handle};
-  (void)platform::os().write(handle, std::span<const char>{"\r\n", 2});
-}
+// The line end that a blank carriage-control character selects; it goes to
+// standard output, after every record held, and unchecked.
+void writeCarriageControl(Unit& unit) { holdOutput(unit, streamed, {"\r\n", 2}, false); }
 
 void emptyBuffer(Unit& unit) {
   unit.buffer.position = 0;
@@ -56,6 +53,9 @@ char endOfInput(Unit& unit) {
 char fillRecord(IoStatement& statement) {
   Unit& unit{*statement.unit};
   RecordBuffer& buffer{unit.buffer};
+  // Every byte written before must be out: a prompt is on the screen before
+  // the program waits for its answer.
+  writeOutHeld();
   const platform::ReadOutcome got{
       platform::os().readStandardInput(std::span<char>{buffer.storage, buffer.size})};
   if (got.failed) {
@@ -103,22 +103,29 @@ void endReadRecord(IoStatement& statement) {
   unit.lineOpen = false;
 }
 
-// Writes a record's characters; a refusal or a short write fails the statement.
-void writeChecked(const Unit& unit, const char* from, std::size_t count) {
-  if (count == 0) {
+// Holds a record's characters back; a failure to write them is reported.
+void writeChecked(Unit& unit, const char* from, std::size_t count) {
+  holdOutput(unit, streamed, {from, count}, true);
+}
+
+// Writes out the console's held bytes to standard output, the console's
+// handle during every write. Only a failure before the end of the last
+// record's text is reported: the line ends after it go out unchecked, and a
+// failure inside a line end followed by a record's text fails that text.
+void writeHeldConsoleOutput(IoStatement&, const HeldOutput& held, std::span<const char> bytes) {
+  const platform::WriteOutcome outcome{platform::os().write(platform::standardOutput, bytes)};
+  if (!outcome.refused && outcome.written >= bytes.size()) {
     return;
   }
-  const platform::WriteOutcome outcome{platform::os().write(unit.handle, {from, count})};
-  if (outcome.refused) {
-    raiseError(ErrorId::FileReadOnly);
-  } else if (outcome.written < count) {
-    raiseError(ErrorId::NoSpaceLeft);
+  if (outcome.written >= held.reportedEnd) {
+    return;
   }
+  raiseError(outcome.refused ? ErrorId::FileReadOnly : ErrorId::NoSpaceLeft);
 }
 
 // The part of the record in the buffer: after its first part went out, the
 // carriage-control character is no longer at the front.
-void writeBufferedPart(const Unit& unit) {
+void writeBufferedPart(Unit& unit) {
   const std::size_t held{static_cast<std::size_t>(unit.buffer.position)};
   if (unit.recordStarted) {
     writeChecked(unit, unit.buffer.storage, held);
@@ -188,6 +195,7 @@ constexpr UnitSteps consoleSteps{
     .endWriteRecord = endWriteRecord,
     .close = closeConsole,
     .fail = dropConsoleBuffer,
+    .writeHeld = writeHeldConsoleOutput,
 };
 
 Unit makeConsoleUnit(IoState& state, std::size_t which, platform::Handle handle) {
@@ -216,6 +224,17 @@ void createConsoleUnits(bool inputIsTerminal, bool outputIsTerminal) {
     state.consoleUnits[1] = makeConsoleUnit(state, 1, platform::standardOutput);
     state.consoleOutputUnit = &state.consoleUnits[1];
   }
+}
+
+void writeConsoleText(std::string_view text) {
+  const IoState& state{ioState()};
+  Unit* const output{state.consoleOutputUnit != nullptr ? state.consoleOutputUnit
+                                                        : state.consoleUnit};
+  if (output == nullptr) {
+    (void)platform::os().write(platform::standardOutput, {text.data(), text.size()});
+    return;
+  }
+  holdOutput(*output, streamed, {text.data(), text.size()}, false);
 }
 
 } // namespace niz

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "io/held-output.h"
+#include "io/read-ahead.h"
 #include "io/unit-table.h"
 #include "io/unit.h"
 
@@ -61,6 +63,8 @@ struct IoState {
   std::array<Unit, 2> consoleUnits; // the console units themselves: reading, writing
   std::array<std::array<char, consoleBufferSize>, 2> consoleBuffers; // their buffers
   std::array<char, 3> consoleName;                                   // "CON", the name of both
+  HeldOutput held;                                                   // output not written yet
+  ReadAhead ahead;                                                   // file bytes read ahead
 };
 
 IoState& ioState();

@@ -9,6 +9,7 @@
 #include "io/error-handoff.h"
 #include "io/free-form-reader.h"
 #include "io/free-form-writer.h"
+#include "io/held-output.h"
 #include "io/record-buffer.h"
 
 namespace niz {
@@ -142,6 +143,7 @@ void closeAllUnits() {
   if (side != nullptr) {
     closeConnection(console, *side, Disposition::None);
   }
+  writeOutHeld(); // the process ends next
 }
 
 } // namespace niz

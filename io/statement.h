@@ -41,7 +41,8 @@ void continueRead(std::initializer_list<Item> items, ItemBatchEnd end);
 void closeUnit(UnitNumber number, Disposition disposition);
 
 // The exit step: closes the units of slots 1 to 20 in slot order, then the
-// console side that the last statement's kind selects.
+// console side that the last statement's kind selects, and writes out all
+// output still held.
 void closeAllUnits();
 
 } // namespace niz

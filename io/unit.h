@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -11,6 +12,7 @@
 namespace niz {
 
 struct IoStatement;
+struct HeldOutput;
 
 enum class UnitKind : std::uint8_t {
   Device,          // the console; output records carry carriage control
@@ -36,6 +38,9 @@ struct UnitSteps {
   void (*endWriteRecord)(IoStatement& statement); // ends the record a write placed
   void (*close)(IoStatement& statement, Disposition disposition); // ends the connection
   void (*fail)(IoStatement& statement); // a statement on the unit failed, before its report
+  // Writes out `bytes`, the output `held` back for the unit; a failure is
+  // reported as the unit's own write of the failing byte would have been.
+  void (*writeHeld)(IoStatement& statement, const HeldOutput& held, std::span<const char> bytes);
 };
 
 struct RecordBuffer {

@@ -6,18 +6,12 @@
 #include "errors/error-report.h"
 #include "errors/exit-path.h"
 #include "io/console-unit.h"
+#include "io/held-output.h"
 #include "io/io-state.h"
 #include "io/statement.h"
 #include "platform/platform.h"
 
 namespace niz {
-namespace {
-
-void writeUnchecked(std::string_view text) {
-  (void)platform::os().write(platform::standardOutput, {text.data(), text.size()});
-}
-
-} // namespace
 
 void startUp() {
   platform::Platform& system{platform::os()};
@@ -27,6 +21,7 @@ void startUp() {
   system.onIntegerDivideByZero([] { reportStartUpError(StartUpError::IntegerDivideByZero); });
   createConsoleUnits(inputIsTerminal, outputIsTerminal);
   registerExitStep(closeAllUnits);
+  registerBeforeReport(writeOutHeld);
 }
 
 void stopProgram() {
@@ -36,9 +31,9 @@ void stopProgram() {
   // subtle: the line end is written but the line stays open, so closing the
   // console at the exit ends the output with one more line end.
   if (output != nullptr && output->lineOpen) {
-    writeUnchecked("\r\n");
+    writeConsoleText("\r\n");
   }
-  writeUnchecked("Stop - Program terminated.\r\n");
+  writeConsoleText("Stop - Program terminated.\r\n");
   exitProgram(0);
 }
 

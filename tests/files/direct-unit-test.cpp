@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "files-fixture.h"
+#include "io/held-output.h"
+#include "io/read-ahead.h"
 
 namespace niz {
 namespace {
@@ -30,26 +32,27 @@ std::string fileOf(const std::vector<Element>& elements, std::size_t recl = 80) 
 
 class DirectRecordsTest : public FilesTest {
 protected:
+  // Writes the elements in order; the records held back then go out, as
+  // before the next read of standard input.
   void writeAll(const std::vector<Element>& elements) {
     for (const Element& element : elements) {
       writeElement(element.i, element.d);
     }
+    writeOutHeld();
   }
 };
 
-TEST_F(DirectRecordsTest, RecordsRoundTripOneSystemCallPerBufferLoad) {
+TEST_F(DirectRecordsTest, RecordsRoundTripInOneWriteAndOneReadAhead) {
   struct Case {
     std::int32_t recl;    // RECL of the open
     std::uint16_t buffer; // buffer size of the open
-    int callsPerRecord;   // writeAt (and readAt) calls that one record takes
-    std::size_t lastRead; // bytes asked by the last readAt of a record
   };
-  // recl | buffer | calls per record | bytes of the last read request
+  // recl | buffer
   const Case cases[]{
-      {80, 1024, 1, 82},                  // the program's file: 41 characters, 39 blanks, CR LF
-      {41, 1024, 1, 43},                  // a record of exactly RECL characters gets no padding
-      {50, 1024, 1, 52}, {80, 82, 1, 82}, // the buffer just holds the record
-      {80, 32, 3, 18},                    // longer records move in pieces of the buffer size
+      {80, 1024},           // the program's file: 41 characters, 39 blanks, CR LF
+      {41, 1024},           // a record of exactly RECL characters gets no padding
+      {50, 1024}, {80, 82}, // the buffer just holds the record
+      {80, 32},             // longer records pass the buffer in pieces of its size
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("RECL " + std::to_string(c.recl) + ", buffer " + std::to_string(c.buffer));
@@ -60,16 +63,14 @@ TEST_F(DirectRecordsTest, RecordsRoundTripOneSystemCallPerBufferLoad) {
     openUnit(fileUnit, "nizovi", options);
     writeAll(threeElements);
     EXPECT_EQ(fileBytes(), fileOf(threeElements, static_cast<std::size_t>(c.recl)));
-    EXPECT_EQ(fake.fileWrites, 3 * c.callsPerRecord);
+    EXPECT_EQ(fake.fileWrites, 1) << "the records held back go out in one write";
     for (const Element& element : threeElements) {
-      const int readsBefore{fake.fileReads};
       const ReadBack got{readElement(element.i)};
       EXPECT_EQ(got.i, element.i) << "record " << element.i;
       EXPECT_EQ(got.d, element.d) << "record " << element.i;
       EXPECT_EQ(std::string(got.labelI.data(), 2) + std::string(got.labelD.data(), 2), "i=d=");
-      EXPECT_EQ(fake.fileReads - readsBefore, c.callsPerRecord) << "record " << element.i;
-      EXPECT_EQ(fake.lastReadSize, c.lastRead) << "record " << element.i;
     }
+    EXPECT_EQ(fake.fileReads, 1) << "the first read reads ahead of all three";
   }
 }
 
@@ -83,10 +84,12 @@ TEST_F(DirectRecordsTest, AWriteWithoutNumberFollowsTheLastRecordReadOrWritten) 
   writeAll(five);
   EXPECT_EQ(readElement(3).i, 3);
   writeElement(9, 9.5);
+  writeOutHeld();
   std::vector<Element> expected{five};
   expected[3] = {9, 9.5, "9.5000"};
   EXPECT_EQ(fileBytes(), fileOf(expected));
   writeElement(7, 7.0, 7); // beyond the end: the gap stays as the system leaves it
+  writeOutHeld();
   EXPECT_EQ(fileBytes().size(), 7U * 82U);
   EXPECT_EQ(fileBytes().substr(6 * 82), fileOf({{7, 7.0, "7.0000"}}));
   EXPECT_EQ(readElement(7).d, 7.0);
@@ -100,24 +103,27 @@ TEST_F(DirectRecordsTest, ReadByNumberTakesOnlyThatRecordOrFails) {
     bool refuseReads;        // the system refuses reads
     std::string_view code;   // the error, or empty
     std::string_view text;   // its message
-    std::int64_t readOffset; // where the one readAt asked; -1: no readAt at all
+    std::int64_t readOffset; // where the last readAt asked; -1: no readAt at all
+    std::size_t readSize;    // bytes it asked: all the records that fit the read-ahead area,
+                             // or the record alone after a read-ahead that failed or fell short
   };
   const std::string_view illegal{"illegal record number"};
   const std::string_view end{"end of file encountered"};
-  // record | reads refused | code | text | offset of the read
+  const std::size_t ahead{readAheadSize / 82 * 82};
+  // record | reads refused | code | text | offset and size of the last read
   const Case cases[]{
-      {1, false, "", "", 0},
-      {3, false, "", "", 164},
-      {0, false, "F6311", illegal, -1},
-      {-1, false, "F6311", illegal, -1},
-      {smallest, false, "F6311", illegal, -1},
-      {4, false, "F6501", end, 246},
-      {1000, false, "F6501", end, 81918},
-      {26188824, false, "F6501", end, 2147483486}, // the last record the positions can hold
-      {26188825, false, "F6501", end, -1},         // it would end beyond the largest position
-      {26188826, false, "F6501", end, -1},         // its offset is beyond the largest position
-      {largest, false, "F6501", end, -1},
-      {1, true, "F6500", "file not open for reading or file locked", 0},
+      {1, false, "", "", 0, ahead},
+      {3, false, "", "", 164, ahead},
+      {0, false, "F6311", illegal, -1, 0},
+      {-1, false, "F6311", illegal, -1, 0},
+      {smallest, false, "F6311", illegal, -1, 0},
+      {4, false, "F6501", end, 246, 82},
+      {1000, false, "F6501", end, 81918, 82},
+      {26188824, false, "F6501", end, 2147483486, 82}, // the last record the positions can hold
+      {26188825, false, "F6501", end, -1, 0},          // it would end beyond the largest position
+      {26188826, false, "F6501", end, -1, 0},          // its offset is beyond the largest position
+      {largest, false, "F6501", end, -1, 0},
+      {1, true, "F6500", "file not open for reading or file locked", 0, 82},
   };
   for (const Case& c : cases) {
     startRun();
@@ -140,7 +146,7 @@ TEST_F(DirectRecordsTest, ReadByNumberTakesOnlyThatRecordOrFails) {
       EXPECT_EQ(fake.fileReads, 0) << trace;
     } else {
       EXPECT_EQ(fake.lastReadOffset, c.readOffset) << trace;
-      EXPECT_EQ(fake.lastReadSize, 82U) << trace;
+      EXPECT_EQ(fake.lastReadSize, c.readSize) << trace;
     }
     EXPECT_EQ(fileBytes(), fileOf(threeElements)) << trace << ": the file is kept as it was";
   }
@@ -170,7 +176,8 @@ TEST_F(DirectRecordsTest, TheLastRecordEndsWhereTheFileEnds) {
     bool endOfFile;       // reading record 3 meets the end of the file
     std::int32_t i;       // else: the index read
     double d;             // and the element read
-    int reads;            // readAt calls of the read
+    int reads;            // readAt calls of the read: a read-ahead that falls short of a
+                          // piece is followed by a read of the piece alone
   };
   const std::string cut{elementColumns("3", "3.5000").substr(0, 38)}; // "...d=         3.5"
   // bytes after record 2 | buffer | end of file | i | d | reads
@@ -178,10 +185,10 @@ TEST_F(DirectRecordsTest, TheLastRecordEndsWhereTheFileEnds) {
       {"", 1024, true, 0, 0.0, 1},
       {"\x1a", 1024, true, 0, 0.0, 1}, // an end-of-file mark is not a record
       {"\x1a\x1a\x1a", 1024, true, 0, 0.0, 1},
-      {cut, 1024, false, 3, 3.5, 1}, // the fields beyond the end read as blanks
-      {cut + "\x1a\x1a", 1024, false, 3, 3.5, 1},
-      {cut, 32, false, 3, 3.5, 2},                     // the second piece ends the record
-      {third.substr(0, 81), 1024, false, 3, 100.0, 1}, // line feed lost: added
+      {cut, 1024, false, 3, 3.5, 2}, // the fields beyond the end read as blanks
+      {cut + "\x1a\x1a", 1024, false, 3, 3.5, 2},
+      {cut, 32, false, 3, 3.5, 3},                     // the second piece ends the record
+      {third.substr(0, 81), 1024, false, 3, 100.0, 2}, // line feed lost: added
       {third, 1024, false, 3, 100.0, 1},
   };
   for (const Case& c : cases) {

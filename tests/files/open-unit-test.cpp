@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "files-fixture.h"
+#include "io/held-output.h"
 #include "io/io-state.h"
 
 namespace niz {
@@ -64,6 +65,7 @@ TEST_F(OpenCloseTest, TheProgramsOpenConnectsAnEmptyNewFile) {
   EXPECT_EQ(fake.standardOutput + fake.standardError, "");
   // RECL 80 makes 82-byte records, and the first write goes to record 1.
   writeElement(1, 0.5);
+  writeOutHeld(); // as before the next read of standard input
   EXPECT_EQ(fileBytes(), recordBytes(elementColumns("1", ".5000")));
   EXPECT_EQ(exitOf([&] { (void)readElement(0); }), std::optional<int>{1});
   EXPECT_EQ(fake.standardError, reportText("F6311", "READ(nizovi", "illegal record number"));
@@ -281,7 +283,8 @@ TEST_F(OpenCloseTest, CloseKeepsOrDeletesTheFileAndGivesEverythingBack) {
     } else {
       EXPECT_EQ(fake.file("nizovi"), nullptr) << trace;
     }
-    EXPECT_EQ(fake.fileWrites, writesBefore) << trace << ": nothing was left to write";
+    // The records held back go out in one write; nothing else was left.
+    EXPECT_EQ(fake.fileWrites, writesBefore + (c.records > 0 ? 1 : 0)) << trace;
     EXPECT_EQ(fake.liveAllocations, 0U) << trace;
     EXPECT_EQ(takenSlots(), 0) << trace;
     EXPECT_EQ(ioState().statement.kind, StatementKind::Close) << trace;

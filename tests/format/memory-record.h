@@ -16,10 +16,12 @@
 namespace niz::testing {
 
 // Steps of the memory unit: past the text a read finds blanks; a full
-// buffer is never stored (the tests' records fit); the tests end no record.
+// buffer is never stored (the tests' records fit); the tests end no record,
+// so nothing is ever held.
 inline char fillWithBlank(IoStatement&) { return ' '; }
 inline void doNothing(IoStatement&) {}
 inline void closeNothing(IoStatement&, Disposition) {}
+inline void writeNothing(IoStatement&, const HeldOutput&, std::span<const char>) {}
 inline constexpr UnitSteps memorySteps{
     .begin = doNothing,
     .fill = fillWithBlank,
@@ -28,6 +30,7 @@ inline constexpr UnitSteps memorySteps{
     .endWriteRecord = doNothing,
     .close = closeNothing,
     .fail = doNothing,
+    .writeHeld = writeNothing,
 };
 inline char memoryName[]{"memory"};
 

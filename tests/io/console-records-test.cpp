@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/program-formats.h"
+#include "io/held-output.h"
 #include "io/statement.h"
 #include "runtime/start-and-stop.h"
 #include "support/fresh-run.h"
@@ -118,7 +119,11 @@ TEST_F(ConsoleRecords, StandardOutputIsExact) {
     fake.inputTerminal = example.terminals;
     fake.outputTerminal = example.terminals;
     startConsole();
-    const std::optional<int> status{exitOf([&] { run(example.steps); })};
+    // Output held back goes out, as before the next read of standard input.
+    const std::optional<int> status{exitOf([&] {
+      run(example.steps);
+      writeOutHeld();
+    })};
     const bool stops{!example.steps.empty() && example.steps.back().act == Act::Stop};
     EXPECT_EQ(status, stops ? std::optional<int>{0} : std::nullopt) << example.name;
     EXPECT_EQ(fake.standardOutput, example.expected) << example.name;
@@ -151,6 +156,7 @@ TEST_F(ConsoleRecords, FailedRecordWriteIsReported) {
     fake.outputRoom = fault.room;
     const std::optional<int> status{exitOf([&] {
       run({{Act::Write, "unesite broj elemenata niza"}});
+      writeOutHeld();
     })};
     EXPECT_EQ(status, 1) << fault.name;
     EXPECT_EQ(fake.standardError, fault.expectedError) << fault.name;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files/files-fixture.h"
+#include "io/held-output.h"
 
 namespace niz {
 namespace {
@@ -78,9 +79,12 @@ TEST_F(EndedRecords, PutOutTheBytesOfTheirKindAndDirection) {
       runOne(c.kind, write, 1);
       runOne(c.kind, read, 1);
     }
+    // Output held back goes out, as before the next read of standard input.
+    writeOutHeld();
     const std::size_t outputBefore{fake.standardOutput.size()};
     const std::size_t fileBefore{fileBytes().size()};
     runOne(c.kind, c.way, c.before == Before::Nothing ? 1 : 2);
+    writeOutHeld();
     const std::string trace{std::string{c.kind == device ? "console" : "file"} +
                             (c.way == write ? " write" : " read") +
                             (c.terminals ? ", one console unit" : ", two console units") +

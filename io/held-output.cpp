@@ -1,0 +1,69 @@
+// Holding output back and writing it out in one system call.
+#include "io/held-output.h"
+
+#include <algorithm>
+#include <array>
+
+#include "io/io-state.h"
+
+namespace niz {
+namespace {
+
+// subtle: only the bytes below `length` are ever read, so the area needs no
+// reset between runs; its pages are touched only as far as output reaches.
+std::array<char, heldOutputSize> area;
+
+bool follows(const HeldOutput& held, const Unit& unit, std::int64_t at) {
+  return held.unit == &unit && (at == streamed || held.offset + held.length == at);
+}
+
+} // namespace
+
+void holdOutput(Unit& unit, std::int64_t at, std::span<const char> bytes, bool reported) {
+  if (bytes.empty()) {
+    return;
+  }
+  HeldOutput& held{ioState().held};
+  if (held.unit != nullptr &&
+      (!follows(held, unit, at) || held.length + bytes.size() > area.size())) {
+    writeOutHeld();
+  }
+  if (bytes.size() > area.size()) {
+    return; // no record of the layer is that long
+  }
+  if (held.unit == nullptr) {
+    held = HeldOutput{&unit, at, 0, 0};
+  }
+  std::copy(bytes.begin(), bytes.end(), area.begin() + held.length);
+  held.length += static_cast<std::uint32_t>(bytes.size());
+  if (reported) {
+    held.reportedEnd = held.length;
+  }
+}
+
+void writeOutHeld() {
+  IoState& state{ioState()};
+  const HeldOutput held{state.held};
+  if (held.unit == nullptr) {
+    return;
+  }
+  // Released before the write: a failure's report must find nothing held,
+  // and nothing held after a failure may ever go out.
+  state.held = HeldOutput{};
+  IoStatement& statement{state.statement};
+  const StatementKind kind{statement.kind};
+  Unit* const inUse{statement.unit};
+  statement.kind = StatementKind::Write;
+  statement.unit = held.unit;
+  held.unit->steps->writeHeld(statement, held, {area.data(), held.length});
+  statement.kind = kind;
+  statement.unit = inUse;
+}
+
+void writeOutHeldOf(const Unit& unit) {
+  if (ioState().held.unit == &unit) {
+    writeOutHeld();
+  }
+}
+
+} // namespace niz

@@ -1,0 +1,43 @@
+// Output held back so that many records go out in one system call: at most
+// one unit holds bytes at a time, and they go out before anything else of
+// the run reaches the system.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace niz {
+
+struct Unit;
+
+inline constexpr std::size_t heldOutputSize{65536};
+
+// The offset of bytes of a stream, such as the console: they go after what
+// the unit holds, wherever that is.
+inline constexpr std::int64_t streamed{-1};
+
+// What is held, and for whom.
+struct HeldOutput {
+  Unit* unit;                // the unit whose bytes are held; nullptr: nothing held
+  std::int64_t offset;       // a file unit: the file offset of the first byte
+  std::uint32_t length;      // bytes held
+  std::uint32_t reportedEnd; // a failure to write a byte below this is reported
+};
+
+// Holds `bytes` of `unit` back, after what it already holds; `at` is the file
+// offset of the first byte on a file unit, `streamed` on the console. Other
+// output held, a gap in the file, or a full area first goes out. `reported`:
+// a failure to write these bytes is reported; the console's line ends are
+// written without a check, unless a record's text follows them.
+void holdOutput(Unit& unit, std::int64_t at, std::span<const char> bytes, bool reported);
+
+// Writes out everything held, as the unit's writes that put it there would
+// have: a failure is reported against a write on that unit, whatever
+// statement is in progress.
+void writeOutHeld();
+
+// The same, only when `unit` holds the bytes.
+void writeOutHeldOf(const Unit& unit);
+
+} // namespace niz

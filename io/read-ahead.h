@@ -1,0 +1,32 @@
+// Bytes of a file read ahead of the records asked for: one positioned read
+// of many records, kept for the unit that read them until it writes or closes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "platform/platform.h"
+
+namespace niz {
+
+struct Unit;
+
+inline constexpr std::size_t readAheadSize{65536};
+
+struct ReadAhead {
+  const Unit* unit;    // whose file the bytes come from; nullptr: none held
+  std::int64_t offset; // file offset of the first byte
+  std::size_t length;  // bytes held
+};
+
+// Reads `into.size()` bytes at `offset` of `unit`'s file with the outcome a
+// read of them alone would have: from the bytes read ahead when they hold
+// all of them, else by reading ahead from `offset`; when the read-ahead is
+// refused or does not bring them all, they are read alone.
+platform::ReadOutcome readThroughAhead(Unit& unit, std::int64_t offset, std::span<char> into);
+
+// Drops what was read ahead of `unit`'s file: it writes, or it is closed.
+void forgetReadAhead(const Unit& unit);
+
+} // namespace niz
