@@ -133,15 +133,14 @@ void storeDirectBuffer(IoStatement& statement) {
 // Writes out the records held for the unit at their place in one positioned
 // write. The file position ends after what was stored, as after one write
 // per record; a refusal or a short write is reported as that record's.
-void writeHeldRecords(IoStatement& statement, const HeldOutput& held, std::span<const char> bytes) {
-  Unit& unit{*statement.unit};
+ErrorId writeHeldRecords(Unit& unit, const HeldOutput& held, std::span<const char> bytes) {
   const platform::WriteOutcome outcome{platform::os().writeAt(unit.handle, held.offset, bytes)};
   if (!outcome.refused && outcome.written >= bytes.size()) {
-    return;
+    return ErrorId::None;
   }
   const std::size_t stored{std::min(outcome.written, bytes.size())};
   unit.filePosition = static_cast<std::int32_t>(held.offset + static_cast<std::int64_t>(stored));
-  raiseError(outcome.refused ? ErrorId::FileReadOnly : ErrorId::NoSpaceLeft);
+  return outcome.refused ? ErrorId::FileReadOnly : ErrorId::NoSpaceLeft;
 }
 
 // Pads the record to its length, adds CR LF, stores it, advances the record.

@@ -112,15 +112,15 @@ void writeChecked(Unit& unit, const char* from, std::size_t count) {
 // handle during every write. Only a failure before the end of the last
 // record's text is reported: the line ends after it go out unchecked, and a
 // failure inside a line end followed by a record's text fails that text.
-void writeHeldConsoleOutput(IoStatement&, const HeldOutput& held, std::span<const char> bytes) {
+ErrorId writeHeldConsoleOutput(Unit&, const HeldOutput& held, std::span<const char> bytes) {
   const platform::WriteOutcome outcome{platform::os().write(platform::standardOutput, bytes)};
   if (!outcome.refused && outcome.written >= bytes.size()) {
-    return;
+    return ErrorId::None;
   }
   if (outcome.written >= held.reportedEnd) {
-    return;
+    return ErrorId::None;
   }
-  raiseError(outcome.refused ? ErrorId::FileReadOnly : ErrorId::NoSpaceLeft);
+  return outcome.refused ? ErrorId::FileReadOnly : ErrorId::NoSpaceLeft;
 }
 
 // The part of the record in the buffer: after its first part went out, the

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "io/error-handoff.h"
 #include "io/io-state.h"
 
 namespace niz {
@@ -50,12 +51,21 @@ void writeOutHeld() {
   // Released before the write: a failure's report must find nothing held,
   // and nothing held after a failure may ever go out.
   state.held = HeldOutput{};
+  const ErrorId failed{held.unit->steps->writeHeld(*held.unit, held, {area.data(), held.length})};
+  if (failed == ErrorId::None) {
+    return;
+  }
+  // The failing write came before the statement in progress, which must put
+  // out nothing more: its unit drops its record as on its own failure.
   IoStatement& statement{state.statement};
+  if (statement.unit != nullptr && statement.unit != held.unit && !reportMade()) {
+    statement.unit->steps->fail(statement);
+  }
   const StatementKind kind{statement.kind};
   Unit* const inUse{statement.unit};
   statement.kind = StatementKind::Write;
   statement.unit = held.unit;
-  held.unit->steps->writeHeld(statement, held, {area.data(), held.length});
+  raiseError(failed);
   statement.kind = kind;
   statement.unit = inUse;
 }

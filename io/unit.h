@@ -7,12 +7,14 @@
 #include <span>
 #include <string_view>
 
+#include "errors/error-report.h"
 #include "platform/platform.h"
 
 namespace niz {
 
 struct IoStatement;
 struct HeldOutput;
+struct Unit;
 
 enum class UnitKind : std::uint8_t {
   Device,          // the console; output records carry carriage control
@@ -38,9 +40,10 @@ struct UnitSteps {
   void (*endWriteRecord)(IoStatement& statement); // ends the record a write placed
   void (*close)(IoStatement& statement, Disposition disposition); // ends the connection
   void (*fail)(IoStatement& statement); // a statement on the unit failed, before its report
-  // Writes out `bytes`, the output `held` back for the unit; a failure is
-  // reported as the unit's own write of the failing byte would have been.
-  void (*writeHeld)(IoStatement& statement, const HeldOutput& held, std::span<const char> bytes);
+  // Writes out `bytes`, the output `held` back for the unit; returns the
+  // error that the unit's own write of the failing byte would have raised,
+  // or ErrorId::None.
+  ErrorId (*writeHeld)(Unit& unit, const HeldOutput& held, std::span<const char> bytes);
 };
 
 struct RecordBuffer {

@@ -255,5 +255,43 @@ TEST_F(DirectRecordsTest, RefusedWritesEndTheRunAndKeepTheRecordsStored) {
   }
 }
 
+TEST_F(DirectRecordsTest, ManyRecordsGoOutAndComeBackInAreasOfWholeRecords) {
+  openProgramFile();
+  constexpr std::int32_t count{2000};
+  for (std::int32_t i{1}; i <= count; ++i) {
+    writeElement(i, i * 0.5);
+  }
+  writeOutHeld();
+  EXPECT_EQ(fileBytes().size(), std::size_t{count} * 82U);
+  const int areas{(count + 798) / 799}; // 799 records of 82 bytes fill 64 KiB
+  EXPECT_EQ(fake.fileWrites, areas);
+  EXPECT_EQ(fileBytes().substr(1998 * 82),
+            fileOf({{1999, 999.5, "999.5000"}, {2000, 1000.0, "1000.0000"}}));
+  for (std::int32_t i{1}; i <= count; ++i) {
+    const ReadBack got{readElement(i)};
+    ASSERT_EQ(got.i, i);
+    ASSERT_EQ(got.d, i * 0.5) << "record " << i;
+  }
+  EXPECT_EQ(fake.fileReads, areas);
+  EXPECT_EQ(exitOf([&] { (void)readElement(count + 1); }), std::optional<int>{1});
+  EXPECT_EQ(fake.standardError, reportText("F6501", "READ(nizovi", "end of file encountered"));
+}
+
+TEST_F(DirectRecordsTest, ARecordReadBackIsNeverOlderThanItsLastWrite) {
+  openProgramFile();
+  writeAll(threeElements);
+  EXPECT_EQ(readElement(1).d, 1.5); // reads the three records ahead
+  writeElement(2, 7.25, 2);         // held back, and newer than what was read ahead
+  const ReadBack second{readElement(2)};
+  EXPECT_EQ(second.i, 2);
+  EXPECT_EQ(second.d, 7.25);
+  EXPECT_EQ(readElement(3).d, 100.0);
+  writeElement(3, 8.5, 3);
+  writeElement(4, 9.5); // follows record 3 in the same held piece
+  EXPECT_EQ(readElement(3).d, 8.5);
+  EXPECT_EQ(readElement(4).d, 9.5);
+  EXPECT_EQ(fake.standardError, "");
+}
+
 } // namespace
 } // namespace niz

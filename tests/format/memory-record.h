@@ -21,7 +21,9 @@ namespace niz::testing {
 inline char fillWithBlank(IoStatement&) { return ' '; }
 inline void doNothing(IoStatement&) {}
 inline void closeNothing(IoStatement&, Disposition) {}
-inline void writeNothing(IoStatement&, const HeldOutput&, std::span<const char>) {}
+inline ErrorId writeNothing(Unit&, const HeldOutput&, std::span<const char>) {
+  return ErrorId::None;
+}
 inline constexpr UnitSteps memorySteps{
     .begin = doNothing,
     .fill = fillWithBlank,

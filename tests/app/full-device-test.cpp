@@ -1,0 +1,136 @@
+// Standard output or the disk full, or refusing writes, at every byte of a
+// whole run: the bytes that reach them and the report are those of one
+// write per record, however the output is gathered into system calls.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/sequence-program.h"
+#include "support/fresh-run.h"
+
+namespace niz {
+namespace {
+
+using testing::FreshRun;
+
+const std::string consoleFull{
+    "\r\nrun-time error F6422: WRITE(CON)\r\n- no space left on device\r\n"};
+const std::string consoleRefused{
+    "\r\nrun-time error F6421: WRITE(CON)\r\n- file read-only or locked against writing\r\n"};
+const std::string diskFull{
+    "\r\nrun-time error F6422: WRITE(nizovi)\r\n- no space left on device\r\n"};
+const std::string choicePrompt{"ako zelite ispis u datoteku 'nizovi' pritisni 2"};
+
+struct RunCase {
+  const char* name;              // what the run shows
+  bool terminals;                // standard input and output terminals: one console unit
+  std::deque<std::string> input; // what each read of standard input delivers
+  bool fileBranch;               // the answers take the file branch
+};
+
+// name | terminals | input chunks | file branch
+const std::vector<RunCase> runCases{
+    {"screen, answers one line at a time", false, {"3\n", "1 0\n", "1\n"}, false},
+    // Later answers come from the buffer without reading standard input.
+    {"screen, all answers in one read", false, {"3\n1 0\n1\n"}, false},
+    {"screen, terminals", true, {"3\r\n", "1 0\r\n", "1\r\n"}, false},
+    {"file, all answers in one read", false, {"3\n1 0\n2\n3\n1\n"}, true},
+    {"file, terminals", true, {"3\r\n", "1 0\r\n", "2\r\n", "3\r\n", "1\r\n"}, true},
+};
+
+struct Outcome {
+  std::optional<int> status;       // exit status
+  std::string output;              // standard output
+  std::string error;               // standard error
+  std::optional<std::string> file; // "nizovi", when it was created
+};
+
+class FullDevice : public FreshRun {
+protected:
+  // One run of the program on `example` with the fake as `limit` leaves it.
+  template <typename Limit> Outcome run(const RunCase& example, Limit limit) {
+    restart();
+    fake.inputTerminal = example.terminals;
+    fake.outputTerminal = example.terminals;
+    fake.input = example.input;
+    limit(fake);
+    startConsole();
+    SequenceProgram program{};
+    Outcome outcome{};
+    outcome.status = exitOf([&] { runSequenceProgram(program); });
+    releaseSequence(program.d);
+    outcome.output = fake.standardOutput;
+    outcome.error = fake.standardError;
+    if (const testing::FakeFile * file{fake.file("nizovi")}; file != nullptr) {
+      outcome.file = file->bytes;
+    }
+    return outcome;
+  }
+};
+
+TEST_F(FullDevice, StandardOutputFullAtEveryByte) {
+  for (const RunCase& example : runCases) {
+    const Outcome full{run(example, [](testing::FakePlatform&) {})};
+    ASSERT_EQ(full.status, 0) << example.name << ": " << full.error;
+    // The last record's text ends where the stop's line end begins; only the
+    // line ends and the stop message follow, and they are never checked.
+    const std::size_t textEnd{full.output.rfind("\r\nStop - Program terminated.")};
+    const std::size_t choiceEnd{full.output.find(choicePrompt) + choicePrompt.size()};
+    ASSERT_NE(textEnd, std::string::npos) << example.name;
+    for (std::size_t room{0}; room <= full.output.size(); ++room) {
+      const Outcome got{run(example, [room](testing::FakePlatform& f) { f.outputRoom = room; })};
+      const std::string trace{std::string{example.name} + ", room " + std::to_string(room)};
+      const bool reported{room < textEnd};
+      EXPECT_EQ(got.output, full.output.substr(0, room)) << trace;
+      EXPECT_EQ(got.status, reported ? 1 : 0) << trace;
+      EXPECT_EQ(got.error, reported ? consoleFull : "") << trace;
+      // The file is created only after the answer to the choice, which
+      // follows the prompt's text.
+      if (example.fileBranch && room >= choiceEnd) {
+        EXPECT_EQ(got.file, full.file) << trace;
+      } else {
+        EXPECT_EQ(got.file, std::nullopt) << trace;
+      }
+    }
+    const Outcome refused{run(example, [](testing::FakePlatform& f) { f.refuseOutput = true; })};
+    EXPECT_EQ(refused.output, "") << example.name;
+    EXPECT_EQ(refused.status, 1) << example.name;
+    EXPECT_EQ(refused.error, consoleRefused) << example.name;
+    EXPECT_EQ(refused.file, std::nullopt) << example.name;
+  }
+}
+
+TEST_F(FullDevice, DiskFullAtEveryByteOfTheRecords) {
+  for (const RunCase& example : runCases) {
+    if (!example.fileBranch) {
+      continue;
+    }
+    const Outcome full{run(example, [](testing::FakePlatform&) {})};
+    ASSERT_TRUE(full.file.has_value()) << example.name;
+    // A failing record ends the run before the next prompt is written; the
+    // exit still ends an open console line.
+    const std::string before{full.output.substr(0, full.output.find("koliko"))};
+    for (std::size_t room{0}; room < full.file->size(); ++room) {
+      const Outcome got{run(example, [room](testing::FakePlatform& f) { f.fileRoom = room; })};
+      const std::string trace{std::string{example.name} + ", room " + std::to_string(room)};
+      EXPECT_EQ(got.file, full.file->substr(0, room)) << trace;
+      EXPECT_EQ(got.status, 1) << trace;
+      EXPECT_EQ(got.error, diskFull) << trace;
+      EXPECT_EQ(got.output, before) << trace;
+    }
+    const Outcome refused{
+        run(example, [](testing::FakePlatform& f) { f.refuseFileWrites = true; })};
+    EXPECT_EQ(refused.file, "") << example.name;
+    EXPECT_EQ(refused.status, 1) << example.name;
+    EXPECT_EQ(refused.error,
+              "\r\nrun-time error F6421: WRITE(nizovi)\r\n- file read-only or locked against "
+              "writing\r\n")
+        << example.name;
+    EXPECT_EQ(refused.output, before) << example.name;
+  }
+}
+
+} // namespace
+} // namespace niz
