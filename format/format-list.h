@@ -30,9 +30,12 @@ constexpr EditItem editF(std::int32_t w, std::int32_t d) { return {EditKind::Edi
 constexpr EditItem tabRight(std::int32_t n) { return {EditKind::TabRight, n, 0, {}}; }
 constexpr EditItem endOfList() { return {EditKind::EndOfList, 0, 0, {}}; }
 
+struct RecordTemplate;
+
 // An immutable list; its last item, and only that one, ends the list.
 struct FormatList {
-  std::span<const EditItem> items; // the edit items in order
+  std::span<const EditItem> items;       // the edit items in order
+  const RecordTemplate* layout{nullptr}; // its record's fixed layout, when made
 };
 
 // True when `items` may serve as a format list: one end-of-list item, last;

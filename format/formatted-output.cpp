@@ -7,10 +7,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <string_view>
 
 #include "format/decimal-form.h"
 #include "format/format-walk.h"
+#include "format/record-template.h"
 #include "io/record-buffer.h"
 
 namespace niz {
@@ -40,39 +42,6 @@ void roundDigits(DecimalForm& form, std::int32_t total) {
   form.digits[0] = '1';
   form.count = 1;
   ++form.decpt;
-}
-
-// Takes the digits in order, giving 0 once the string is used up.
-struct DigitSource {
-  const DecimalForm& form; // the rounded digits
-  std::int16_t next;       // index of the next digit to give
-
-  char take() {
-    if (next >= form.count) {
-      return '0';
-    }
-    return form.digits[static_cast<std::size_t>(next++)];
-  }
-};
-
-void appendDigits(EditArea& area, DigitSource& source, std::int32_t count) {
-  for (std::int32_t index{0}; index < count && !overflowed(area); ++index) {
-    append(area, source.take());
-  }
-}
-
-void appendZeros(EditArea& area, std::int32_t count) {
-  for (std::int32_t index{0}; index < count && !overflowed(area); ++index) {
-    append(area, '0');
-  }
-}
-
-// The field of a value too small to show: a point and d zeros, no sign.
-EditArea tooSmall(std::int32_t d) {
-  EditArea area{};
-  append(area, '.');
-  appendZeros(area, d);
-  return area;
 }
 
 void putAsterisks(IoStatement& statement, std::int32_t w) {
@@ -142,37 +111,67 @@ EditArea editInteger(std::int32_t value) {
   return area;
 }
 
-EditArea editReal(double value, const EditItem& item) {
+RealText measureReal(double value, std::int32_t d) {
+  RealText text{};
   if (!std::isfinite(value)) {
-    return overfull();
+    text.length = std::numeric_limits<std::int32_t>::max();
+    return text;
   }
-  DecimalForm form{decimalForm(value)};
+  text.form = decimalForm(value);
   // Any d above the area's size overflows it anyway; the clamp keeps the
   // digit arithmetic far from the limits of 32 bits.
-  const std::int32_t d{std::clamp<std::int32_t>(item.d, 0, editAreaSize)};
-  if (form.decpt < -d) {
-    return tooSmall(d);
+  text.d = std::clamp<std::int32_t>(d, 0, editAreaSize);
+  if (text.form.decpt < -text.d) {
+    text.tooSmall = true;
+    text.length = 1 + text.d;
+    return text;
   }
-  roundDigits(form, d + form.decpt);
+  roundDigits(text.form, text.d + text.form.decpt);
   // After a carry the field has one integer digit and one total digit more.
-  const std::int32_t integerDigits{form.decpt};
-  const std::int32_t totalDigits{d + form.decpt};
-  EditArea area{};
+  text.length =
+      (text.form.negative ? 1 : 0) + std::max<std::int32_t>(text.form.decpt, 0) + 1 + text.d;
+  return text;
+}
+
+void spellReal(const RealText& text, char* out) {
+  if (text.tooSmall) {
+    *out++ = '.';
+    std::fill_n(out, text.d, '0');
+    return;
+  }
+  const DecimalForm& form{text.form};
   if (form.negative) {
     // subtle: kept even when the value rounded to zero.
-    append(area, '-');
+    *out++ = '-';
   }
-  DigitSource source{form, 0};
-  if (integerDigits > 0) {
-    appendDigits(area, source, integerDigits);
+  // Digit k of the text counts from the first significant digit; past the
+  // digit string every digit is 0.
+  const std::int32_t integerDigits{form.decpt};
+  std::int32_t next{0};
+  const auto take{[&form, &next] {
+    const char digit{next < form.count ? form.digits[static_cast<std::size_t>(next)] : '0'};
+    ++next;
+    return digit;
+  }};
+  for (std::int32_t index{0}; index < integerDigits; ++index) {
+    *out++ = take();
   }
-  append(area, '.');
-  if (integerDigits < 0) {
-    appendZeros(area, -integerDigits);
-    appendDigits(area, source, totalDigits);
-  } else {
-    appendDigits(area, source, totalDigits - integerDigits);
+  *out++ = '.';
+  const std::int32_t zeros{integerDigits < 0 ? -integerDigits : 0};
+  out = std::fill_n(out, zeros, '0');
+  for (std::int32_t index{zeros}; index < text.d; ++index) {
+    *out++ = take();
   }
+}
+
+EditArea editReal(double value, const EditItem& item) {
+  const RealText text{measureReal(value, item.d)};
+  if (text.length > editAreaSize) {
+    return overfull();
+  }
+  EditArea area{};
+  spellReal(text, area.text.data());
+  area.length = static_cast<std::int16_t>(text.length);
   return area;
 }
 
@@ -186,6 +185,10 @@ void placeField(IoStatement& statement, const EditArea& text, std::int32_t w) {
 }
 
 void writeFormattedItems(IoStatement& statement, ItemBatch items) {
+  const RecordTemplate* const layout{statement.format->layout};
+  if (layout != nullptr && placeByTemplate(statement, *layout, items)) {
+    return;
+  }
   for (const Item& value : items) {
     writeItem(statement, value, nextDataItem(statement));
   }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "format/decimal-form.h"
 #include "format/edit-area.h"
 #include "format/format-list.h"
 #include "io/io-state.h"
@@ -19,6 +20,21 @@ EditArea editInteger(std::int32_t value);
 // the point, ties of the 16-digit form rounded away from zero. A value that
 // is not finite gives a text too long for any field.
 EditArea editReal(double value, const EditItem& item);
+
+// The text of a real under Fw.d in two phases: measured, then spelled where
+// it goes.
+struct RealText {
+  DecimalForm form;    // the digits, rounded to the field's last place
+  std::int32_t d;      // digits after the point
+  bool tooSmall;       // the value shows only a point and d zeros, no sign
+  std::int32_t length; // characters of the text; beyond any field when not finite
+};
+
+// Measures the text of `value` under Fw.d.
+RealText measureReal(double value, std::int32_t d);
+
+// Writes the `text.length` characters of `text` from `out` on.
+void spellReal(const RealText& text, char* out);
 
 // Puts `text` right-justified in a field of `w` columns, or w asterisks when
 // it is longer.

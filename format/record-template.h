@@ -1,0 +1,87 @@
+// The fixed layout of a formatted record: when a statement's values fill all
+// the data items of a flat list, every field lies at columns known from the
+// list alone, so the record is a template of literals and blanks with the
+// fields edited in place.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "format/format-list.h"
+#include "io/io-state.h"
+#include "io/item.h"
+
+namespace niz {
+
+// Where a data item's field lies in the record.
+struct FieldPlace {
+  EditKind kind;       // EditA, EditI or EditF
+  std::int16_t column; // index of the field's first character
+  std::int16_t w;      // field width
+  std::int16_t d;      // digits after the point of Fw.d
+};
+
+inline constexpr std::size_t templateRoom{80};
+inline constexpr std::size_t templateFields{8};
+
+struct RecordTemplate {
+  std::array<char, templateRoom> text;           // literals at their columns, blanks elsewhere
+  std::int16_t length;                           // characters up to the last field or literal
+  std::array<FieldPlace, templateFields> fields; // the data items' fields, in order
+  std::int16_t fieldCount;                       // fields used
+  bool usable;                                   // the list fits the room and the fields
+};
+
+// The template of `items`, a well-formed list; not usable when its record is
+// longer than templateRoom or it has more than templateFields data items.
+constexpr RecordTemplate makeTemplate(std::span<const EditItem> items) {
+  RecordTemplate layout{};
+  layout.text.fill(' ');
+  layout.usable = true;
+  std::int32_t column{0}; // the current column: characters placed plus blanks owed
+  const auto room{static_cast<std::int32_t>(templateRoom)};
+  for (const EditItem& item : items) {
+    switch (item.kind) {
+    case EditKind::TabRight:
+      column += item.w;
+      break;
+    case EditKind::Literal:
+      if (column + static_cast<std::int32_t>(item.text.size()) > room) {
+        layout.usable = false;
+        return layout;
+      }
+      for (const char character : item.text) {
+        layout.text[static_cast<std::size_t>(column++)] = character;
+      }
+      layout.length = static_cast<std::int16_t>(column);
+      break;
+    case EditKind::EditA:
+    case EditKind::EditI:
+    case EditKind::EditF:
+      if (column + item.w > room ||
+          layout.fieldCount == static_cast<std::int16_t>(templateFields)) {
+        layout.usable = false;
+        return layout;
+      }
+      layout.fields[static_cast<std::size_t>(layout.fieldCount++)] =
+          FieldPlace{item.kind, static_cast<std::int16_t>(column),
+                     static_cast<std::int16_t>(item.w), static_cast<std::int16_t>(item.d)};
+      column += item.w;
+      layout.length = static_cast<std::int16_t>(column);
+      break;
+    case EditKind::EndOfList:
+      return layout;
+    }
+  }
+  return layout;
+}
+
+// Places the whole record of a formatted write from `layout` when the
+// statement has placed nothing yet, `values` fill the fields one by one with
+// matching types, and the record fits the unit's buffer; the format walk is
+// then at the end of its list. False, with nothing done, otherwise.
+bool placeByTemplate(IoStatement& statement, const RecordTemplate& layout, ItemBatch values);
+
+} // namespace niz
