@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <span>
 
@@ -192,11 +193,21 @@ char fillDirectRecord(IoStatement& statement) {
 }
 
 // Skips the rest of the record through its line feed, advances the record.
+// What the buffer holds is searched at once; a used-up buffer is refilled
+// while the record has bytes left.
 void endDirectRead(IoStatement& statement) {
   Unit& unit{*statement.unit};
-  const RecordBuffer& buffer{unit.buffer};
-  while (buffer.position <= buffer.limit || statement.recordRemaining > 0) {
-    if (nextChar(statement) == '\n') {
+  RecordBuffer& buffer{unit.buffer};
+  for (;;) {
+    const char* const from{buffer.storage + buffer.position};
+    const auto held{static_cast<std::size_t>(std::max(buffer.limit - buffer.position + 1, 0))};
+    if (const void* const lineFeed{std::memchr(from, '\n', held)}; lineFeed != nullptr) {
+      buffer.position =
+          static_cast<std::int16_t>(static_cast<const char*>(lineFeed) - buffer.storage + 1);
+      break;
+    }
+    buffer.position = static_cast<std::int16_t>(buffer.position + static_cast<int>(held));
+    if (statement.recordRemaining <= 0 || nextChar(statement) == '\n') {
       break;
     }
   }

@@ -5,14 +5,6 @@
 
 namespace niz {
 
-char nextChar(IoStatement& statement) {
-  RecordBuffer& buffer{statement.unit->buffer};
-  if (buffer.position > buffer.limit) {
-    return statement.unit->steps->fill(statement);
-  }
-  return buffer.storage[buffer.position++];
-}
-
 void stepBack(IoStatement& statement) {
   RecordBuffer& buffer{statement.unit->buffer};
   if (buffer.position > 0) {

@@ -9,8 +9,14 @@
 namespace niz {
 
 // The next character of the record being read; refills a used-up buffer with
-// the unit's fill step first.
-char nextChar(IoStatement& statement);
+// the unit's fill step first. Inline: it runs for every character read.
+inline char nextChar(IoStatement& statement) {
+  RecordBuffer& buffer{statement.unit->buffer};
+  if (buffer.position > buffer.limit) {
+    return statement.unit->steps->fill(statement);
+  }
+  return buffer.storage[buffer.position++];
+}
 
 // Steps the position back onto the character just taken, so that it stays
 // for the end-of-record step.
