@@ -21,6 +21,12 @@ bool follows(const HeldOutput& held, const Unit& unit, std::int64_t at) {
 } // namespace
 
 void holdOutput(Unit& unit, std::int64_t at, std::span<const char> bytes, bool reported) {
+  // More than the whole area (no piece of a record is): held part by part.
+  while (bytes.size() > area.size()) {
+    holdOutput(unit, at, bytes.first(area.size()), reported);
+    bytes = bytes.subspan(area.size());
+    at = at == streamed ? streamed : at + static_cast<std::int64_t>(area.size());
+  }
   if (bytes.empty()) {
     return;
   }
@@ -28,9 +34,6 @@ void holdOutput(Unit& unit, std::int64_t at, std::span<const char> bytes, bool r
   if (held.unit != nullptr &&
       (!follows(held, unit, at) || held.length + bytes.size() > area.size())) {
     writeOutHeld();
-  }
-  if (bytes.size() > area.size()) {
-    return; // no record of the layer is that long
   }
   if (held.unit == nullptr) {
     held = HeldOutput{&unit, at, 0, 0};
