@@ -132,5 +132,33 @@ TEST_F(FullDevice, DiskFullAtEveryByteOfTheRecords) {
   }
 }
 
+TEST_F(FullDevice, HeldOutputGoesOutBeforeEveryReport) {
+  struct Case {
+    const char* name;      // the report
+    std::string input;     // all answers, in one read of standard input
+    int status;            // exit status
+    std::string outputEnd; // how standard output ends
+    std::string report;    // standard error
+  };
+  const std::string bToK{"unesite b i k "};
+  // report | answers | status | end of standard output | report
+  const std::vector<Case> cases{
+      {"overflow", "0\n1.0E308 1.0E308\n", 132, bToK,
+       "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"},
+      {"a bad choice", "2\n1 0\nx\n", 1, choicePrompt,
+       "\r\nrun-time error F6101: READ(CON)\r\n- invalid INTEGER\r\n"},
+      {"a record beyond the file", "2\n1 0\n2\n1\n3\n", 1, "od kog sloga zelite citanje ",
+       "\r\nrun-time error F6501: READ(nizovi)\r\n- end of file encountered\r\n"},
+  };
+  for (const Case& c : cases) {
+    const Outcome got{run(RunCase{c.name, false, {c.input}, false}, [](testing::FakePlatform&) {})};
+    EXPECT_EQ(got.status, c.status) << c.name;
+    EXPECT_EQ(got.error, c.report) << c.name;
+    ASSERT_GE(got.output.size(), c.outputEnd.size()) << c.name;
+    EXPECT_EQ(got.output.substr(got.output.size() - c.outputEnd.size()), c.outputEnd) << c.name;
+    EXPECT_EQ(fake.transcript, got.output + got.error) << c.name << ": the report comes last";
+  }
+}
+
 } // namespace
 } // namespace niz

@@ -59,6 +59,7 @@ platform::ReadOutcome FakePlatform::readStandardInput(std::span<char> into) {
 platform::WriteOutcome FakePlatform::write(platform::Handle handle, std::span<const char> bytes) {
   if (handle == platform::standardError) {
     standardError.append(bytes.data(), bytes.size());
+    transcript.append(bytes.data(), bytes.size());
     return {bytes.size(), false};
   }
   if (handle == platform::standardInput) {
@@ -68,7 +69,10 @@ platform::WriteOutcome FakePlatform::write(platform::Handle handle, std::span<co
   if (refuseOutput) {
     return {0, true};
   }
-  return storeWithin(standardOutput, bytes, outputRoom, standardOutput.size());
+  const platform::WriteOutcome outcome{
+      storeWithin(standardOutput, bytes, outputRoom, standardOutput.size())};
+  transcript.append(bytes.data(), outcome.written);
+  return outcome;
 }
 
 bool FakePlatform::isTerminal(platform::Handle handle) {

@@ -56,6 +56,7 @@ public:
   std::string standardOutput;
   std::string writtenToInput; // writes aimed at handle 0, which reach no screen
   std::string standardError;
+  std::string transcript; // standard output and standard error as written, in order
   std::map<platform::Handle, FakeFile> files;
   int fileReads{0};  // readAt calls
   int fileWrites{0}; // writeAt calls
