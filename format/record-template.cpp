@@ -2,6 +2,8 @@
 #include "format/record-template.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 
 #include "format/formatted-output.h"
 
@@ -24,29 +26,16 @@ bool matches(const FieldPlace& field, const Item& value) {
   return false;
 }
 
-// Iw: the digits from the right end of the field, the sign before them; the
-// template's blanks stay on the left.
+// Iw: the text right-justified over the template's blanks, or asterisks.
 void placeInteger(char* field, std::int32_t w, std::int32_t value) {
-  std::uint32_t magnitude{value < 0 ? 0U - static_cast<std::uint32_t>(value)
-                                    : static_cast<std::uint32_t>(value)};
-  std::array<char, 11> digits{};
-  std::int32_t count{0};
-  do {
-    digits[static_cast<std::size_t>(count++)] = static_cast<char>('0' + magnitude % 10U);
-    magnitude /= 10U;
-  } while (magnitude != 0U);
-  const std::int32_t length{count + (value < 0 ? 1 : 0)};
+  std::array<char, 11> text{}; // "-2147483648" at the longest
+  const char* const end{std::to_chars(text.data(), text.data() + text.size(), value).ptr};
+  const auto length{static_cast<std::int32_t>(end - text.data())};
   if (length > w) {
     std::fill_n(field, w, '*');
     return;
   }
-  char* out{field + w};
-  for (std::int32_t index{0}; index < count; ++index) {
-    *--out = digits[static_cast<std::size_t>(index)];
-  }
-  if (value < 0) {
-    *--out = '-';
-  }
+  std::copy_n(text.data(), length, field + (w - length));
 }
 
 void placeReal(char* field, std::int32_t w, std::int32_t d, double value) {
