@@ -102,6 +102,10 @@ ErrorId errorOf(platform::CreateRefusal refusal) {
 } // namespace
 
 void openUnit(UnitNumber number, std::string_view fileName, const OpenOptions& options) {
+  // Creating the file is seen outside: what the program wrote before goes out
+  // first, and a failure to write it out ends the run before anything is
+  // taken or created.
+  writeOutHeld();
   IoStatement& statement{ioState().statement};
   const std::string_view name{trimmedName(fileName)};
   statement.kind = StatementKind::Open;
@@ -120,9 +124,6 @@ void openUnit(UnitNumber number, std::string_view fileName, const OpenOptions& o
     raiseError(ErrorId::HeapSpaceLimit);
     return;
   }
-  // Creating the file is seen outside: what the program wrote before goes out
-  // first, and a failure to write it out ends the run before the create.
-  writeOutHeld();
   const platform::CreateOutcome created{createFile(name, settings.mode)};
   if (created.refusal != platform::CreateRefusal::None) {
     deleteUnit(*unit); // before the report: the exit does not come back here

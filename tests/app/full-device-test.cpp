@@ -61,6 +61,8 @@ protected:
     Outcome outcome{};
     outcome.status = exitOf([&] { runSequenceProgram(program); });
     releaseSequence(program.d);
+    // Every run ends through the exit, which gives back all it took.
+    EXPECT_EQ(fake.liveAllocations, 0U) << example.name;
     outcome.output = fake.standardOutput;
     outcome.error = fake.standardError;
     if (const testing::FakeFile * file{fake.file("nizovi")}; file != nullptr) {
