@@ -1,8 +1,7 @@
-// The dialogue of the program, its file branch, and the storage of the
-// sequence sized for whatever n asks.
+// The dialogue of the program and its file branch; the sequence is never
+// stored, so any n takes the same memory.
 #include "app/sequence-program.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -11,15 +10,10 @@
 #include "files/open-unit.h"
 #include "io/error-handoff.h"
 #include "io/statement.h"
-#include "platform/platform.h"
 #include "runtime/start-and-stop.h"
 
 namespace niz {
 namespace {
-
-// The dialogue was made for at most 10,001 elements; a file read back from
-// disk may name any index of that range.
-constexpr std::size_t classicSize{10001};
 
 void writeText(std::string_view text) {
   beginWrite(console, freeForm, noRecord, {item(text)}, ItemBatchEnd::EndOfStatement);
@@ -47,15 +41,6 @@ std::int32_t lastRecordNumber(std::int32_t first, std::int32_t count) {
   return static_cast<std::int32_t>(sum);
 }
 
-// Where d(i) goes: an index outside the storage (only a file changed behind
-// the program's back holds one) reads into a scratch element instead.
-double& elementAt(SequenceProgram& program, double& scratch) {
-  if (program.i < 0 || static_cast<std::size_t>(program.i) >= program.d.size) {
-    return scratch;
-  }
-  return program.d.elements[program.i];
-}
-
 void readBack(SequenceProgram& program) {
   const std::int32_t last{lastRecordNumber(program.first, program.count)};
   for (std::int64_t number{program.first}; number <= last; ++number) {
@@ -63,58 +48,41 @@ void readBack(SequenceProgram& program) {
     beginRead(recordUnit, ReadBackFormat, program.rec,
               {into(program.label_i), into(program.i), into(program.label_d)},
               ItemBatchEnd::MoreItemsFollow);
-    double scratch{0.0};
-    double& element{elementAt(program, scratch)};
-    continueRead({into(element)}, ItemBatchEnd::EndOfStatement);
+    // The index just read only says which element follows; with no sequence
+    // kept, every index, also one outside 0..10000 from a file changed
+    // behind the program's back, reads into the one element in hand.
+    continueRead({into(program.d)}, ItemBatchEnd::EndOfStatement);
     beginWrite(console, ReadBackFormat, noRecord,
-               {item(program.label_i), item(program.i), item(program.label_d), item(element)},
+               {item(program.label_i), item(program.i), item(program.label_d), item(program.d)},
                ItemBatchEnd::EndOfStatement);
   }
 }
 
 } // namespace
 
-void allocateSequence(Sequence& d, std::int32_t n) {
-  releaseSequence(d);
-  const std::size_t wanted{n < 0 ? classicSize
-                                 : std::max(classicSize, static_cast<std::size_t>(n) + 2)};
-  void* block{platform::os().allocate(wanted * sizeof(double))};
-  if (block == nullptr) {
-    raiseError(ErrorId::HeapSpaceLimit);
-    return;
-  }
-  d.elements = static_cast<double*>(block);
-  d.size = wanted;
-  std::fill_n(d.elements, d.size, 0.0);
-}
-
-void releaseSequence(Sequence& d) {
-  if (d.elements != nullptr) {
-    platform::os().release(d.elements);
-  }
-  d = Sequence{nullptr, 0};
-}
-
 void writeElements(SequenceProgram& program, UnitNumber unit, const FormatList& format) {
+  program.d = program.k;
   // A 64-bit counter: a loop up to 2147483647 must stop, not wrap.
   for (std::int64_t index{1}; index <= program.n; ++index) {
     program.i = static_cast<std::int32_t>(index);
-    beginWrite(unit, format, noRecord, {item(program.i), item(program.d.elements[program.i])},
+    // subtle: the same additions in the same order as computeSequence, so
+    // each element is the one that was checked.
+    program.d = program.d + program.b;
+    beginWrite(unit, format, noRecord, {item(program.i), item(program.d)},
                ItemBatchEnd::EndOfStatement);
   }
 }
 
 void computeSequence(SequenceProgram& program) {
-  allocateSequence(program.d, program.n);
-  double* const d{program.d.elements};
-  d[0] = program.k;
+  program.d = program.k;
+  double element{program.k};
   for (std::int64_t index{0}; index <= program.n; ++index) {
-    const double next{d[index] + program.b};
+    element = element + program.b;
     // Inputs are finite, so an infinite sum is exactly an overflow.
-    if (std::isinf(next)) {
+    if (std::isinf(element)) {
       reportMathError(MathException::Overflow);
+      return; // a report was made before; the run is ending
     }
-    d[index + 1] = next;
   }
 }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
 
 #include "format/format-list.h"
@@ -11,25 +10,12 @@
 
 namespace niz {
 
-// The storage of the sequence d, from the platform's memory.
-struct Sequence {
-  double* elements; // d(0) onwards; nullptr until allocated
-  std::size_t size; // elements held
-};
-
-// Makes room for d(0) to d(n+1), and never less than d(0) to d(10000);
-// reports F6700 when the memory cannot be had.
-void allocateSequence(Sequence& d, std::int32_t n);
-
-// Gives the memory back.
-void releaseSequence(Sequence& d);
-
 // The program's variables; all start at zero, the labels blank.
 struct SequenceProgram {
   std::int32_t n;              // elements to list
   double b;                    // step
   double k;                    // start value, d(0)
-  Sequence d;                  // the sequence
+  double d;                    // the element in hand: d(i) as listed, stored or read back
   std::int32_t i;              // element index; on the file branch the index read back
   std::int32_t choice;         // 1 screen, 2 file
   std::int32_t count;          // records to read back
@@ -42,11 +28,14 @@ struct SequenceProgram {
 // Runs the dialogue once, from the first prompt to the stop; does not return.
 [[noreturn]] void runSequenceProgram(SequenceProgram& program);
 
-// Computes d(0) = k and, when n >= 0, d(i+1) = d(i) + b for i = 0..n;
-// an addition that overflows ends the run with the math report.
+// Checks the sequence before anything of it is shown: from d(0) = k and,
+// when n >= 0, d(i+1) = d(i) + b for i = 0..n, the first addition that
+// overflows ends the run with the math report. Nothing is kept: the
+// elements are computed again, in the same order, where they are written.
 void computeSequence(SequenceProgram& program);
 
-// One formatted write of i and d(i) on `unit` for each i from 1 to n.
+// One formatted write of i and d(i) on `unit` for each i from 1 to n, each
+// d(i) the sum of d(i-1) and b once more.
 void writeElements(SequenceProgram& program, UnitNumber unit, const FormatList& format);
 
 // The sequence stored as records of "nizovi", then a range of them chosen by

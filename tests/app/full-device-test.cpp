@@ -60,7 +60,6 @@ protected:
     SequenceProgram program{};
     Outcome outcome{};
     outcome.status = exitOf([&] { runSequenceProgram(program); });
-    releaseSequence(program.d);
     // Every run ends through the exit, which gives back all it took.
     EXPECT_EQ(fake.liveAllocations, 0U) << example.name;
     outcome.output = fake.standardOutput;

@@ -76,9 +76,7 @@ class Dialogue : public FreshRun {
 protected:
   std::optional<int> runProgram() {
     SequenceProgram program{};
-    const std::optional<int> status{exitOf([&] { runSequenceProgram(program); })};
-    releaseSequence(program.d);
-    return status;
+    return exitOf([&] { runSequenceProgram(program); });
   }
   void startTerminal() {
     fake.inputTerminal = true;
@@ -107,15 +105,16 @@ TEST_F(Dialogue, MoreThanTenThousandElements) {
   EXPECT_EQ(fake.standardOutput.substr(fake.standardOutput.size() - last.size()), last);
 }
 
-TEST_F(Dialogue, NoMemoryForTheSequence) {
+// The sequence is never stored: the screen branch takes no memory at all,
+// and the file branch only what its unit takes.
+TEST_F(Dialogue, TheSequenceTakesNoMemory) {
   startTerminal();
-  fake.allocationLimit = 1000;
-  fake.input = {"5\r\n", "1 0\r\n"};
-  EXPECT_EQ(runProgram(), 1);
-  EXPECT_EQ(fake.standardError,
-            "\r\nrun-time error F6700: READ(CON)\r\n- heap space limit exceeded\r\n");
-  EXPECT_EQ(fake.standardOutput,
-            "unesite broj elemenata niza\r\nd(i+1)=b+d(i) i d(0)=k\r\nunesite b i k \r\n");
+  fake.allocationLimit = 0;
+  fake.input = {"20000\r\n", "1 0\r\n", "1\r\n"};
+  EXPECT_EQ(runProgram(), 0) << fake.standardError;
+  const std::string last{listingLine("20000", "20000.0000") + "\r\n" + stop + "\r\n"};
+  ASSERT_GE(fake.standardOutput.size(), last.size());
+  EXPECT_EQ(fake.standardOutput.substr(fake.standardOutput.size() - last.size()), last);
 }
 
 TEST_F(Dialogue, FileBranchStoresAndReadsBack) {
@@ -132,6 +131,63 @@ TEST_F(Dialogue, FileBranchStoresAndReadsBack) {
   EXPECT_EQ(fake.standardOutput, prompts +
                                      "koliko slogova zelite \r\nod kog sloga zelite citanje \r\n" +
                                      listingLine("2", "2.0000") + "\r\n" + stop + "\r\n");
+}
+
+TEST_F(Dialogue, FileBranchTakesOnlyTheMemoryOfItsUnit) {
+  startTerminal();
+  fake.allocationLimit = 1024; // the unit's buffer is the largest block it needs
+  fake.input = {"20000\r\n", "1 0\r\n", "2\r\n", "1\r\n", "20000\r\n"};
+  EXPECT_EQ(runProgram(), 0) << fake.standardError;
+  const testing::FakeFile* file{fake.file("nizovi")};
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->bytes.size(), 20000U * 82U);
+  const std::string last{listingLine("20000", "20000.0000") + "\r\n" + stop + "\r\n"};
+  ASSERT_GE(fake.standardOutput.size(), last.size());
+  EXPECT_EQ(fake.standardOutput.substr(fake.standardOutput.size() - last.size()), last);
+  EXPECT_EQ(fake.liveAllocations, 0U);
+}
+
+// Another program rewrites "nizovi" while this one asks which records to
+// read back: whatever index a record holds only says where its element goes,
+// and the echo shows the record as it stands.
+TEST_F(Dialogue, ReadBackOfRecordsChangedBehindTheProgram) {
+  struct Case {
+    const char* index; // columns 11-15 of the record
+    const char* value; // columns 27-41
+    std::string echo;  // the screen line of the record
+  };
+  // index field | element field | echoed line
+  const Case cases[] = {
+      {"    3", "         3.5000", listingLine("3", "3.5000")},
+      {"    0", "        -1.0000", listingLine("0", "-1.0000")},
+      {"10000", "     10000.0000", listingLine("10000", "10000.0000")},
+      {"10001", "        12.2500", listingLine("10001", "12.2500")},
+      {"99999", "         7.0000", listingLine("99999", "7.0000")},
+      {"   -1", "          .5000", listingLine("-1", ".5000")},
+      {"-9999", "         2.0000", listingLine("-9999", "2.0000")},
+      {"     ", "         4.0000", listingLine("0", "4.0000")},
+  };
+  std::string records;
+  std::string screen;
+  for (const Case& row : cases) {
+    records += std::string(8, ' ') + "i=" + row.index + std::string(9, ' ') + "d=" + row.value +
+               std::string(39, ' ') + "\r\n";
+    screen += row.echo + "\r\n";
+  }
+  startTerminal();
+  const std::size_t count{std::size(cases)};
+  fake.input = {"3\r\n", "1 0\r\n", "2\r\n", std::to_string(count) + "\r\n", "1\r\n"};
+  fake.beforeInputRead = [&records](testing::FakePlatform& system) {
+    for (auto& [handle, file] : system.files) {
+      if (file.name == "nizovi" && file.bytes.size() == 3 * 82) {
+        file.bytes = records;
+      }
+    }
+  };
+  EXPECT_EQ(runProgram(), 0) << fake.standardError;
+  EXPECT_EQ(fake.standardOutput, prompts +
+                                     "koliko slogova zelite \r\nod kog sloga zelite citanje \r\n" +
+                                     screen + stop + "\r\n");
 }
 
 } // namespace

@@ -132,22 +132,37 @@ TEST(ConsoleErrors, OverflowingSequenceEndsWithTheMathReport) {
   }
 }
 
-// A count whose sequence cannot be held ends with F6700 after the read of
-// b and k, the last statement before the storage is needed.
-TEST(ConsoleErrors, SequenceBeyondMemoryEndsWithHeapReport) {
+// The sequence is never stored, so under a memory limit far below what n
+// elements would take the answers alone decide the end: the first addition
+// overflows at once even for the largest n, and a sequence that does not
+// overflow is checked in full and the run goes on to the next question
+// (whose answer is missing here: listing that many lines takes too long).
+TEST(ConsoleErrors, LargeCountsUnderAMemoryLimit) {
   if (testing::builtWithAddressSanitizer()) {
     GTEST_SKIP() << "the sanitizer's shadow memory does not fit an address-space limit";
   }
-  const ResourceLimits limits{std::nullopt, 256U << 20U};
-  // answer for n
-  const char* const counts[] = {"2147483647", "100000000"};
-  for (const char* count : counts) {
+  const ResourceLimits limits{std::nullopt, 64U << 20U};
+  struct Case {
+    std::string input;  // the whole of standard input
+    std::string output; // standard output expected
+    std::string error;  // standard error expected
+    int status;         // exit status expected
+  };
+  // input, standard output, standard error, exit status
+  const Case cases[] = {
+      {"2147483647\n1.0E308 1.0E308\n1\n", beforeStep,
+       report("M6104", "MATH", "floating-point error: overflow"), 132},
+      {"100000000\n1 0\n", beforeChoice, consoleReport("F6501", "end of file encountered"), 1},
+      // The check runs its counter up to 2147483647 and stops there.
+      {"2147483647\n0 0\n", beforeChoice, consoleReport("F6501", "end of file encountered"), 1},
+  };
+  for (const Case& row : cases) {
     const WorkDirectory directory;
-    const auto result{runWithPipes(concat({count, "\n1 0\n1\n"}), directory.path(), limits)};
-    EXPECT_EQ(result.standardOutput, beforeStep) << "n=" << count;
-    EXPECT_EQ(result.standardError, consoleReport("F6700", "heap space limit exceeded"))
-        << "n=" << count;
-    EXPECT_EQ(result.exitStatus, 1) << "n=" << count;
+    const auto result{runWithPipes(row.input, directory.path(), limits)};
+    const std::string input{"input \"" + visible(row.input) + "\""};
+    EXPECT_EQ(result.standardOutput, row.output) << input;
+    EXPECT_EQ(result.standardError, row.error) << input;
+    EXPECT_EQ(result.exitStatus, row.status) << input;
   }
 }
 

@@ -39,6 +39,9 @@ const FakeFile* FakePlatform::file(const std::string& name) const {
 void FakePlatform::prepareProcess() { ++preparations; }
 
 platform::ReadOutcome FakePlatform::readStandardInput(std::span<char> into) {
+  if (beforeInputRead) {
+    beforeInputRead(*this);
+  }
   if (failInputRead) {
     failInputRead = false;
     return {0, true};

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -38,6 +39,9 @@ public:
   // front chunk; the rest of that chunk stays for the next read.
   std::deque<std::string> input;
   bool failInputRead{false}; // the next standard-input read fails
+  // Runs before each read of standard input: another program at work while
+  // this one waits for an answer.
+  std::function<void(FakePlatform&)> beforeInputRead;
 
   // Writes to standard output: refused outright, or stored only up to a
   // number of further bytes (then short).
