@@ -195,7 +195,15 @@ Step takeChar(IoStatement& statement, char character) {
   return Step::GoOn;
 }
 
-void scanValue(IoStatement& statement) {
+// A value for a number that has outgrown its room can only end in the report
+// its assignment gives, whatever follows; endless input would never end it.
+bool certainToFail(const FreeFormReader& reader, const Item& target) {
+  return reader.valueTooLong && target.target != nullptr && target.type != ItemType::Character;
+}
+
+// Scans the value for `target`; stops early once the value cannot be
+// assigned, so that the assignment reports it at once.
+void scanValue(IoStatement& statement, const Item& target) {
   FreeFormReader& reader{statement.reader};
   reader.valueLength = 0;
   reader.valueTooLong = false;
@@ -203,6 +211,9 @@ void scanValue(IoStatement& statement) {
   reader.repeatGiven = false;
   reader.lineEnded = false;
   while (takeChar(statement, nextChar(statement)) == Step::GoOn) {
+    if (certainToFail(reader, target)) {
+      return;
+    }
   }
 }
 
@@ -277,7 +288,7 @@ void readFreeFormItems(IoStatement& statement, ItemBatch items) {
     if (reader.lastSeparator == slash) {
       return; // a slash leaves this and every later item as it is
     }
-    scanValue(statement);
+    scanValue(statement, target);
     assignValue(reader, target);
   }
 }

@@ -37,6 +37,8 @@ TEST(ConsoleErrors, BadAnswersThroughPipesEndTheRunWithTheirReport) {
       {"abc 5\n", beforeCount, consoleReport("F6101", "invalid INTEGER")},
       {"", beforeCount, consoleReport("F6501", "end of file encountered")},
       {"5", beforeCount, consoleReport("F6501", "end of file encountered")},
+      // A value past 256 characters is reported there, before input ends.
+      {std::string(300, '7'), beforeCount, consoleReport("F6101", "invalid INTEGER")},
       {"2147483648\n", beforeCount, consoleReport("F6100", "INTEGER overflow on input")},
       {"16#1#2\n", beforeCount, consoleReport("F6302", "multiple radix specifiers")},
       {"37#1\n", beforeCount, consoleReport("F6303", "illegal radix specifier")},
@@ -58,6 +60,16 @@ TEST(ConsoleErrors, BadAnswersThroughPipesEndTheRunWithTheirReport) {
     EXPECT_EQ(result.standardError, row.error) << input;
     EXPECT_EQ(result.exitStatus, 1) << input;
   }
+}
+
+// Input that never ends a value: the value passes 256 characters and is
+// reported there, well within the runner's time limit.
+TEST(ConsoleErrors, EndlessZeroBytesEndTheRun) {
+  const WorkDirectory directory;
+  const auto result{testing::runWithInputFrom("/dev/zero", directory.path())};
+  EXPECT_EQ(result.standardOutput, beforeCount) << describe(result);
+  EXPECT_EQ(result.standardError, consoleReport("F6101", "invalid INTEGER")) << describe(result);
+  EXPECT_EQ(result.exitStatus, 1) << describe(result);
 }
 
 // On a terminal the read of n ends the prompt's line first. A value that

@@ -58,6 +58,52 @@ TEST_F(FreeFormReaderTest, InputRunningOutMidStatementKeepsTheValuesRead) {
   expectReport("redirected [1\\n]", status, endOfFile);
 }
 
+struct OverlongCase {
+  bool terminal;           // standard input is a terminal
+  bool real;               // the item is a real, else an integer
+  Chunks chunks;           // the value's input; a chunk never taken follows it
+  std::string_view report; // what standard error holds afterwards
+};
+
+const std::string digits257(257, '7');
+const std::string zeros300(300, '\0');
+
+// terminal, real item, input chunks, report
+const OverlongCase overlongCases[] = {
+    {false, false, {digits257}, invalidInteger},
+    {false, true, {digits257}, invalidReal},
+    {false, false, {zeros300}, invalidInteger},
+    {false, false, {"'" + digits257}, invalidListNumber},
+    {false, true, {"(" + digits257}, invalidListNumber},
+    {false, false, {"2*" + digits257}, invalidInteger},
+    {true,
+     true,
+     {"'" + std::string(120, 'a') + "\r\n", std::string(120, 'a') + "\r\n",
+      std::string(20, 'a') + "\r\n"},
+     invalidListNumber},
+};
+
+// A value for a number that passes 256 characters is reported there, without
+// reading on: input that never ends a value (all zero bytes) ends the run.
+TEST_F(FreeFormReaderTest, ValueOverItsRoomIsReportedWithoutReadingOn) {
+  const std::string untouched{"5\n"};
+  for (const OverlongCase& row : overlongCases) {
+    Chunks chunks{row.chunks};
+    chunks.push_back(untouched);
+    restart(row.terminal, row.terminal, chunks);
+    const std::string input{(row.terminal ? "terminal " : "redirected ") + shown(row.chunks) +
+                            (row.real ? " into a real" : " into an integer")};
+    std::int32_t n{unchanged};
+    double b{unchangedReal};
+    const std::optional<int> status{row.real ? read({into(b)}) : read({into(n)})};
+    EXPECT_EQ(n, unchanged) << "input " << input;
+    EXPECT_EQ(b, unchangedReal) << "input " << input;
+    expectReport(input, status, row.report);
+    EXPECT_FALSE(fake.input.empty() || fake.input.back() != untouched)
+        << "input " << input << ": read on past the value";
+  }
+}
+
 struct TwoReadsCase {
   bool terminal;       // standard input is a terminal
   Chunks chunks;       // what each read of standard input delivers

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 
@@ -88,6 +89,39 @@ RunResult runWithPipes(std::string_view input, const std::filesystem::path& work
       {},
       notOpen,
       limits.openFiles};
+  result.exitStatus = superviseUntilEnd(run);
+  return result;
+}
+
+RunResult runWithInputFrom(const std::filesystem::path& inputFile,
+                           const std::filesystem::path& workDirectory) {
+  ignoreBrokenPipes();
+  RunResult result{{}, {}, -1};
+  int input{::open(inputFile.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (input < 0) {
+    ADD_FAILURE() << "cannot open " << inputFile << ": errno " << errno;
+    return result;
+  }
+  StandardPipes pipes{makeStandardPipes()};
+  auto& [in, out, err]{pipes};
+  const std::string directory{workDirectory.string()};
+  const ResourceLimits limits{};
+  const ChildPlan plan{input, out.writeEnd, err.writeEnd,      nullptr,
+                       false, false,        directory.c_str(), &limits};
+  const pid_t child{startChild(plan)};
+  keepParentEnds(pipes);
+  closeIfOpen(input);
+  closeIfOpen(in.writeEnd);
+  if (child < 0) {
+    return result;
+  }
+  Supervision run{
+      child,
+      {{out.readEnd, &result.standardOutput, false}, {err.readEnd, &result.standardError, false}},
+      {notOpen, {}},
+      {},
+      notOpen,
+      std::nullopt};
   result.exitStatus = superviseUntilEnd(run);
   return result;
 }

@@ -46,6 +46,12 @@ inline constexpr int runTimeoutSeconds{20};
 RunResult runWithPipes(std::string_view input, const std::filesystem::path& workDirectory,
                        const ResourceLimits& limits = {});
 
+// Runs the program in `workDirectory` with standard input opened on
+// `inputFile` (a device such as /dev/zero, or a file), standard output and
+// standard error captured from pipes.
+RunResult runWithInputFrom(const std::filesystem::path& inputFile,
+                           const std::filesystem::path& workDirectory);
+
 // Runs the program in `workDirectory` on a fresh pseudo-terminal: canonical
 // input and echo on, output post-processing off (the program's CR LF arrive
 // unchanged; the echo of Enter is a bare LF). Standard error is a separate
