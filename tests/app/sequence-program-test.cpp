@@ -1,156 +1,154 @@
-// The whole dialogue on the fake platform: prompts, answers, listing, end.
-#include <optional>
+// The whole dialogue on the fake platform, in both console modes: prompts,
+// answers, listing, the file left behind, the end.
+#include <iterator>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "app/sequence-program.h"
-#include "support/fresh-run.h"
+#include "support/in-process-run.h"
 
 namespace niz {
 namespace {
 
-using testing::FreshRun;
+using testing::ConsoleMode;
+using testing::FakePlatform;
+using testing::InProcessRun;
+using testing::runInProcess;
 
 const std::string prompts{"unesite broj elemenata niza\r\n"
                           "d(i+1)=b+d(i) i d(0)=k\r\n"
                           "unesite b i k \r\n"
                           "ako zelite ispis na ekran pritisni 1\r\n"
                           "ako zelite ispis u datoteku 'nizovi' pritisni 2\r\n"};
+const std::string fileQuestions{"koliko slogova zelite \r\nod kog sloga zelite citanje \r\n"};
 
 std::string listingLine(const std::string& index, const std::string& value) {
   return std::string(7, ' ') + "i=" + std::string(5 - index.size(), ' ') + index +
          std::string(9, ' ') + "d=" + std::string(15 - value.size(), ' ') + value;
 }
 
+std::string record(const std::string& index, const std::string& value) {
+  return " " + listingLine(index, value) + std::string(39, ' ') + "\r\n";
+}
+
 const std::string stop{"Stop - Program terminated.\r\n"};
 
+std::string tail(const std::string& text, std::size_t length) {
+  return text.substr(text.size() - std::min(length, text.size()));
+}
+
+std::string modeName(ConsoleMode mode) {
+  return mode == ConsoleMode::Terminal ? "terminal" : "redirected";
+}
+
 struct DialogueCase {
-  const char* name;               // what the run shows
-  std::vector<std::string> typed; // one terminal line per answer
-  int status;                     // exit status
-  std::string output;             // all of standard output
-  std::string error;              // all of standard error
+  const char* name;       // what the run shows
+  std::string input;      // standard input, one line per answer
+  int status;             // exit status
+  std::string onTerminal; // standard output with both streams at the terminal
+  std::string redirected; // standard output with both redirected
+  std::string error;      // all of standard error
 };
 
-// name | typed lines | status | standard output | standard error
-const std::vector<DialogueCase> dialogueCases{
-    {"two elements on the screen",
-     {"2\r\n", "1 0\r\n", "1\r\n"},
-     0,
-     prompts + listingLine("1", "1.0000") + "\r\n" + listingLine("2", "2.0000") + "\r\n" + stop +
-         "\r\n",
-     ""},
-    {"n = 0 lists nothing; the stop follows the answer",
-     {"0\r\n", "1 0\r\n", "1\r\n"},
-     0,
-     prompts + stop,
-     ""},
-    {"n negative", {"-3\r\n", "1 0\r\n", "1\r\n"}, 0, prompts + stop, ""},
-    {"any choice but 2 takes the screen",
-     {"1\r\n", "0.5 -1\r\n", "65538\r\n"},
-     0,
+const std::string twoLines{listingLine("1", "1.0000") + "\r\n" + listingLine("2", "2.0000") +
+                           "\r\n" + stop + "\r\n"};
+
+// The terminal's reads end each prompt's line; redirected, a record's line
+// end comes before the next record. The close at the exit ends the line once
+// more only when the last statement wrote.
+// name | input | status | terminal output | redirected output | standard error
+const DialogueCase dialogueCases[] = {
+    {"two elements on the screen", "2\n1 0\n1\n", 0, prompts + twoLines, prompts + twoLines, ""},
+    {"n = 0 lists nothing; the stop follows the answer", "0\n1 0\n1\n", 0, prompts + stop,
+     prompts + stop, ""},
+    {"n negative", "-3\n1 0\n1\n", 0, prompts + stop, prompts + stop, ""},
+    {"any choice but 2 takes the screen", "1\n0.5 -1\n65538\n", 0,
      prompts + listingLine("1", "-.5000") + "\r\n" + stop + "\r\n",
-     ""},
-    {"overflow in the sequence",
-     {"0\r\n", "1.0E308 1.0E308\r\n"},
-     132,
+     prompts + listingLine("1", "-.5000") + "\r\n" + stop + "\r\n", ""},
+    {"overflow in the sequence", "0\n1.0E308 1.0E308\n1\n", 132,
      "unesite broj elemenata niza\r\nd(i+1)=b+d(i) i d(0)=k\r\nunesite b i k \r\n",
+     "unesite broj elemenata niza\r\nd(i+1)=b+d(i) i d(0)=k\r\nunesite b i k ",
      "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"},
-    {"a bad answer for n",
-     {"abc\r\n"},
-     1,
-     "unesite broj elemenata niza\r\n",
-     "\r\nrun-time error F6101: READ(CON)\r\n- invalid INTEGER\r\n"},
-    // The read began with the prompt's line still open and never ended it,
-    // so closing the console at the exit ends that line once more.
-    {"input ends",
-     {},
-     1,
-     "unesite broj elemenata niza\r\n\r\n",
+    {"overflow at once for the largest n", "2147483647\n1.0E308 1.0E308\n1\n", 132,
+     "unesite broj elemenata niza\r\nd(i+1)=b+d(i) i d(0)=k\r\nunesite b i k \r\n",
+     "unesite broj elemenata niza\r\nd(i+1)=b+d(i) i d(0)=k\r\nunesite b i k ",
+     "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"},
+    {"a bad answer for n", "abc\n", 1, "unesite broj elemenata niza\r\n",
+     "unesite broj elemenata niza", "\r\nrun-time error F6101: READ(CON)\r\n- invalid INTEGER\r\n"},
+    // On the terminal the read began with the prompt's line still open and
+    // never ended it, so closing the console at the exit ends that line.
+    {"input ends", "", 1, "unesite broj elemenata niza\r\n\r\n", "unesite broj elemenata niza",
      "\r\nrun-time error F6501: READ(CON)\r\n- end of file encountered\r\n"},
 };
 
-class Dialogue : public FreshRun {
-protected:
-  std::optional<int> runProgram() {
-    SequenceProgram program{};
-    return exitOf([&] { runSequenceProgram(program); });
-  }
-  void startTerminal() {
-    fake.inputTerminal = true;
-    fake.outputTerminal = true;
-    startConsole();
-  }
-};
-
-TEST_F(Dialogue, OnTheTerminal) {
+TEST(Dialogue, InBothConsoleModes) {
   for (const DialogueCase& example : dialogueCases) {
-    restart();
-    startTerminal();
-    fake.input.assign(example.typed.begin(), example.typed.end());
-    EXPECT_EQ(runProgram(), example.status) << example.name;
-    EXPECT_EQ(fake.standardOutput, example.output) << example.name;
-    EXPECT_EQ(fake.standardError, example.error) << example.name;
+    for (const ConsoleMode mode : {ConsoleMode::Terminal, ConsoleMode::Redirected}) {
+      const InProcessRun run{runInProcess(example.input, mode)};
+      const std::string name{std::string{example.name} + ", " + modeName(mode)};
+      EXPECT_EQ(run.status, example.status) << name;
+      EXPECT_EQ(run.standardOutput,
+                mode == ConsoleMode::Terminal ? example.onTerminal : example.redirected)
+          << name;
+      EXPECT_EQ(run.standardError, example.error) << name;
+      EXPECT_TRUE(run.files.empty()) << name;
+    }
   }
 }
 
-TEST_F(Dialogue, MoreThanTenThousandElements) {
-  startTerminal();
-  fake.input = {"10002\r\n", "1 0\r\n", "1\r\n"};
-  EXPECT_EQ(runProgram(), 0);
+TEST(Dialogue, MoreThanTenThousandElements) {
+  const InProcessRun run{runInProcess("10002\n1 0\n1\n", ConsoleMode::Terminal)};
+  EXPECT_EQ(run.status, 0);
   const std::string last{listingLine("10002", "10002.0000") + "\r\n" + stop + "\r\n"};
-  ASSERT_GE(fake.standardOutput.size(), last.size());
-  EXPECT_EQ(fake.standardOutput.substr(fake.standardOutput.size() - last.size()), last);
+  EXPECT_EQ(tail(run.standardOutput, last.size()), last);
 }
 
 // The sequence is never stored: the screen branch takes no memory at all,
 // and the file branch only what its unit takes.
-TEST_F(Dialogue, TheSequenceTakesNoMemory) {
-  startTerminal();
-  fake.allocationLimit = 0;
-  fake.input = {"20000\r\n", "1 0\r\n", "1\r\n"};
-  EXPECT_EQ(runProgram(), 0) << fake.standardError;
+TEST(Dialogue, TheSequenceTakesNoMemory) {
+  const InProcessRun run{runInProcess("20000\n1 0\n1\n", ConsoleMode::Terminal,
+                                      [](FakePlatform& fake) { fake.allocationLimit = 0; })};
+  EXPECT_EQ(run.status, 0) << run.standardError;
   const std::string last{listingLine("20000", "20000.0000") + "\r\n" + stop + "\r\n"};
-  ASSERT_GE(fake.standardOutput.size(), last.size());
-  EXPECT_EQ(fake.standardOutput.substr(fake.standardOutput.size() - last.size()), last);
+  EXPECT_EQ(tail(run.standardOutput, last.size()), last);
 }
 
-TEST_F(Dialogue, FileBranchStoresAndReadsBack) {
-  startTerminal();
-  fake.input = {"2\r\n", "1 0\r\n", "2\r\n", "1\r\n", "2\r\n"};
-  EXPECT_EQ(runProgram(), 0);
-  const testing::FakeFile* file{fake.file("nizovi")};
-  ASSERT_NE(file, nullptr);
-  const std::string record2{std::string(8, ' ') + "i=    2" + std::string(9, ' ') +
-                            "d=" + std::string(9, ' ') + "2.0000" + std::string(39, ' ') + "\r\n"};
-  EXPECT_EQ(file->bytes.size(), 164U);
-  EXPECT_EQ(file->bytes.substr(82), record2);
-  EXPECT_FALSE(file->open);
-  EXPECT_EQ(fake.standardOutput, prompts +
-                                     "koliko slogova zelite \r\nod kog sloga zelite citanje \r\n" +
-                                     listingLine("2", "2.0000") + "\r\n" + stop + "\r\n");
+TEST(Dialogue, FileBranchTakesOnlyTheMemoryOfItsUnit) {
+  // The unit's buffer is the largest block it needs.
+  const InProcessRun run{runInProcess("20000\n1 0\n2\n1\n20000\n", ConsoleMode::Terminal,
+                                      [](FakePlatform& fake) { fake.allocationLimit = 1024; })};
+  EXPECT_EQ(run.status, 0) << run.standardError;
+  ASSERT_TRUE(run.files.contains("nizovi"));
+  EXPECT_EQ(run.files.at("nizovi").size(), 20000U * 82U);
+  EXPECT_EQ(tail(run.files.at("nizovi"), 82), record("20000", "20000.0000"));
+  const std::string last{listingLine("20000", "20000.0000") + "\r\n" + stop + "\r\n"};
+  EXPECT_EQ(tail(run.standardOutput, last.size()), last);
+  EXPECT_EQ(run.allocationsLeft, 0U);
 }
 
-TEST_F(Dialogue, FileBranchTakesOnlyTheMemoryOfItsUnit) {
-  startTerminal();
-  fake.allocationLimit = 1024; // the unit's buffer is the largest block it needs
-  fake.input = {"20000\r\n", "1 0\r\n", "2\r\n", "1\r\n", "20000\r\n"};
-  EXPECT_EQ(runProgram(), 0) << fake.standardError;
-  const testing::FakeFile* file{fake.file("nizovi")};
-  ASSERT_NE(file, nullptr);
-  EXPECT_EQ(file->bytes.size(), 20000U * 82U);
-  const std::string last{listingLine("20000", "20000.0000") + "\r\n" + stop + "\r\n"};
-  ASSERT_GE(fake.standardOutput.size(), last.size());
-  EXPECT_EQ(fake.standardOutput.substr(fake.standardOutput.size() - last.size()), last);
-  EXPECT_EQ(fake.liveAllocations, 0U);
+TEST(Dialogue, FileBranchStoresAndReadsBack) {
+  for (const ConsoleMode mode : {ConsoleMode::Terminal, ConsoleMode::Redirected}) {
+    const InProcessRun run{runInProcess("2\n1 0\n2\n1\n2\n", mode)};
+    EXPECT_EQ(run.status, 0) << modeName(mode);
+    ASSERT_TRUE(run.files.contains("nizovi")) << modeName(mode);
+    EXPECT_EQ(run.files.at("nizovi"), record("1", "1.0000") + record("2", "2.0000"))
+        << modeName(mode);
+    EXPECT_TRUE(run.filesClosed) << modeName(mode);
+    EXPECT_EQ(run.allocationsLeft, 0U) << modeName(mode);
+    // Redirected, the questions' lines are ended by the record after them;
+    // the last statement closed the file, so the exit leaves the screen's
+    // line as the stop left it.
+    const std::string last{mode == ConsoleMode::Terminal ? "\r\n" : ""};
+    EXPECT_EQ(run.standardOutput,
+              prompts + fileQuestions + listingLine("2", "2.0000") + "\r\n" + stop + last)
+        << modeName(mode);
+  }
 }
 
 // Another program rewrites "nizovi" while this one asks which records to
 // read back: whatever index a record holds only says where its element goes,
 // and the echo shows the record as it stands.
-TEST_F(Dialogue, ReadBackOfRecordsChangedBehindTheProgram) {
+TEST(Dialogue, ReadBackOfRecordsChangedBehindTheProgram) {
   struct Case {
     const char* index; // columns 11-15 of the record
     const char* value; // columns 27-41
@@ -174,20 +172,20 @@ TEST_F(Dialogue, ReadBackOfRecordsChangedBehindTheProgram) {
                std::string(39, ' ') + "\r\n";
     screen += row.echo + "\r\n";
   }
-  startTerminal();
-  const std::size_t count{std::size(cases)};
-  fake.input = {"3\r\n", "1 0\r\n", "2\r\n", std::to_string(count) + "\r\n", "1\r\n"};
-  fake.beforeInputRead = [&records](testing::FakePlatform& system) {
-    for (auto& [handle, file] : system.files) {
-      if (file.name == "nizovi" && file.bytes.size() == 3 * 82) {
-        file.bytes = records;
+  const std::string count{std::to_string(std::size(cases))};
+  const auto rewrite{[&records](FakePlatform& fake) {
+    fake.beforeInputRead = [&records](FakePlatform& system) {
+      for (auto& [handle, file] : system.files) {
+        if (file.name == "nizovi" && file.bytes.size() == 3 * 82) {
+          file.bytes = records;
+        }
       }
-    }
-  };
-  EXPECT_EQ(runProgram(), 0) << fake.standardError;
-  EXPECT_EQ(fake.standardOutput, prompts +
-                                     "koliko slogova zelite \r\nod kog sloga zelite citanje \r\n" +
-                                     screen + stop + "\r\n");
+    };
+  }};
+  const InProcessRun run{
+      runInProcess("3\n1 0\n2\n" + count + "\n1\n", ConsoleMode::Terminal, rewrite)};
+  EXPECT_EQ(run.status, 0) << run.standardError;
+  EXPECT_EQ(run.standardOutput, prompts + fileQuestions + screen + stop + "\r\n");
 }
 
 } // namespace
