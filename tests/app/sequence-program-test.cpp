@@ -96,16 +96,10 @@ TEST(Dialogue, InBothConsoleModes) {
   }
 }
 
-TEST(Dialogue, MoreThanTenThousandElements) {
-  const InProcessRun run{runInProcess("10002\n1 0\n1\n", ConsoleMode::Terminal)};
-  EXPECT_EQ(run.status, 0);
-  const std::string last{listingLine("10002", "10002.0000") + "\r\n" + stop + "\r\n"};
-  EXPECT_EQ(tail(run.standardOutput, last.size()), last);
-}
-
-// The sequence is never stored: the screen branch takes no memory at all,
-// and the file branch only what its unit takes.
-TEST(Dialogue, TheSequenceTakesNoMemory) {
+// The sequence is never stored: any n, beyond the 10,001 elements the
+// dialogue was made for too, lists without memory on the screen branch, and
+// the file branch takes only what its unit takes.
+TEST(Dialogue, MoreThanTenThousandElementsTakeNoMemory) {
   const InProcessRun run{runInProcess("20000\n1 0\n1\n", ConsoleMode::Terminal,
                                       [](FakePlatform& fake) { fake.allocationLimit = 0; })};
   EXPECT_EQ(run.status, 0) << run.standardError;
