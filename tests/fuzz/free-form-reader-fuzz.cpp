@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "fuzz/fuzz-run.h"
-#include "io/io-state.h"
 #include "io/statement.h"
 #include "runtime/run-state.h"
 #include "runtime/start-and-stop.h"
@@ -104,14 +103,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::FuzzRun run;
   // subtle: the run was started for redirected streams; start it again for
   // the console this input asks for.
+  testing::scriptConsole(run.fake, plan.stream,
+                         plan.terminal ? testing::ConsoleMode::Terminal
+                                       : testing::ConsoleMode::Redirected);
   resetRun(&run.fake);
-  run.fake.inputTerminal = plan.terminal;
-  run.fake.outputTerminal = plan.terminal;
-  if (plan.terminal) {
-    run.fake.input = testing::terminalReads(plan.stream);
-  } else if (!plan.stream.empty()) {
-    run.fake.input.emplace_back(plan.stream);
-  }
   startUp();
   const int status{fuzz::readUntilTheEnd(run, plan)};
   require(status == 1, "the reads ended with a status other than 1");

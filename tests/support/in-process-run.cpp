@@ -51,17 +51,22 @@ std::deque<std::string> terminalReads(std::string_view typed) {
   return reads;
 }
 
-InProcessRun runInProcess(std::string_view input, ConsoleMode mode,
-                          const std::function<void(FakePlatform&)>& prepare) {
-  FakePlatform fake{};
+void scriptConsole(FakePlatform& fake, std::string_view input, ConsoleMode mode) {
   const bool terminal{mode == ConsoleMode::Terminal};
   fake.inputTerminal = terminal;
   fake.outputTerminal = terminal;
+  fake.input.clear();
   if (terminal) {
     fake.input = terminalReads(input);
   } else if (!input.empty()) {
     fake.input.emplace_back(input);
   }
+}
+
+InProcessRun runInProcess(std::string_view input, ConsoleMode mode,
+                          const std::function<void(FakePlatform&)>& prepare) {
+  FakePlatform fake{};
+  scriptConsole(fake, input, mode);
   if (prepare) {
     prepare(fake);
   }

@@ -38,11 +38,14 @@ struct InProcessRun {
 // stands, as when the end-of-input key ends a half-typed line.
 std::deque<std::string> terminalReads(std::string_view typed);
 
+// Gives `fake` the console of `mode`, with `input` as its standard input: on
+// a terminal as typed lines, else as a stream.
+void scriptConsole(FakePlatform& fake, std::string_view input, ConsoleMode mode);
+
 // Runs start-up and the whole dialogue on a fresh fake platform with `input`
-// as standard input: on a terminal as typed lines, else as a stream.
-// `prepare` may script the fake further (refusals, limits) before start-up.
-// Every process-wide object is reset before and after; the operating system
-// is the platform in use again afterwards.
+// as standard input, as scriptConsole gives it. `prepare` may script the fake further (refusals,
+// limits) before start-up. Every process-wide object is reset before and after; the operating
+// system is the platform in use again afterwards.
 InProcessRun runInProcess(std::string_view input, ConsoleMode mode,
                           const std::function<void(FakePlatform&)>& prepare = {});
 
