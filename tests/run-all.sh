@@ -37,11 +37,18 @@ cmake --build build-sanitize -j"$jobs"
 ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j"$jobs" -LE packaging
 pass_done "sanitizer build and tests"
 
-if command -v clang++ >/dev/null; then
+# libFuzzer comes with clang's runtime package; without it the pass cannot link.
+fuzz_probe="$(mktemp -d)"
+printf 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }\n' \
+  >"$fuzz_probe/probe.cpp"
+if command -v clang++ >/dev/null &&
+  clang++ -fsanitize=fuzzer "$fuzz_probe/probe.cpp" -o "$fuzz_probe/probe" 2>/dev/null; then
+  rm -rf "$fuzz_probe"
   bash bench/fuzz.sh 15
   pass_done "fuzz smoke run"
 else
-  echo "fuzz pass skipped: clang++ not found (install clang libclang-rt-14-dev)"
+  rm -rf "$fuzz_probe"
+  echo "fuzz pass skipped: clang++ with libFuzzer not found (install clang libclang-rt-14-dev)"
 fi
 
 if [[ -f tests/windows/run-windows-pass.sh ]]; then
