@@ -1,5 +1,6 @@
 // POSIX calls behind the platform seam.
 #include "platform/posix-platform.h"
+#include "platform/system-name.h"
 
 #include <array>
 #include <cerrno>
@@ -77,16 +78,6 @@ CreateRefusal refusalOf(int error) {
     // EACCES, EPERM, EROFS and every other refusal of the directory.
     return CreateRefusal::AccessDenied;
   }
-}
-
-// The name as the system wants it, NUL-terminated; false when it cannot be.
-bool terminated(std::string_view name, std::array<char, PATH_MAX>& path) {
-  if (name.size() >= path.size() || name.find('\0') != std::string_view::npos) {
-    return false;
-  }
-  name.copy(path.data(), name.size());
-  path[name.size()] = '\0';
-  return true;
 }
 
 void (*integerDivideHandler)(){nullptr};
@@ -195,7 +186,7 @@ bool PosixPlatform::isTerminal(Handle handle) {
 
 CreateOutcome PosixPlatform::createNew(std::string_view name, AccessMode mode) {
   std::array<char, PATH_MAX> path{};
-  if (!terminated(name, path)) {
+  if (!terminatedName(name, path)) {
     return {-1, CreateRefusal::NotFound};
   }
   // O_EXCL makes the create fail on anything that exists, a symbolic link
@@ -244,7 +235,7 @@ void PosixPlatform::close(Handle handle) { ::close(handle); }
 
 void PosixPlatform::removeFile(std::string_view name) {
   std::array<char, PATH_MAX> path{};
-  if (terminated(name, path)) {
+  if (terminatedName(name, path)) {
     (void)::unlink(path.data());
   }
 }

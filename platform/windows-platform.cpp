@@ -1,5 +1,6 @@
 // Win32 calls behind the platform seam.
 #include "platform/windows-platform.h"
+#include "platform/system-name.h"
 
 #include <algorithm>
 #include <array>
@@ -65,16 +66,6 @@ CreateRefusal refusalOf(DWORD error) {
     // ERROR_ACCESS_DENIED, ERROR_WRITE_PROTECT and every other refusal.
     return CreateRefusal::AccessDenied;
   }
-}
-
-// The name as the system wants it, NUL-terminated; false when it cannot be.
-bool terminated(std::string_view name, std::array<char, MAX_PATH>& path) {
-  if (name.size() >= path.size() || name.find('\0') != std::string_view::npos) {
-    return false;
-  }
-  name.copy(path.data(), name.size());
-  path[name.size()] = '\0';
-  return true;
 }
 
 DWORD desiredAccess(AccessMode mode) {
@@ -152,7 +143,7 @@ bool WindowsPlatform::isTerminal(Handle handle) {
 
 CreateOutcome WindowsPlatform::createNew(std::string_view name, AccessMode mode) {
   std::array<char, MAX_PATH> path{};
-  if (!terminated(name, path)) {
+  if (!terminatedName(name, path)) {
     return {-1, CreateRefusal::NotFound};
   }
   // CREATE_NEW fails on anything that exists under the name, a directory or
@@ -200,7 +191,7 @@ void WindowsPlatform::close(Handle handle) { (void)::CloseHandle(systemHandle(ha
 
 void WindowsPlatform::removeFile(std::string_view name) {
   std::array<char, MAX_PATH> path{};
-  if (terminated(name, path)) {
+  if (terminatedName(name, path)) {
     (void)::DeleteFileA(path.data());
   }
 }
