@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "format/decimal-form.h"
+#include "format/exact-fixed.h"
 #include "format/format-walk.h"
 #include "format/record-template.h"
 #include "io/record-buffer.h"
@@ -165,6 +166,12 @@ void spellReal(const RealText& text, char* out) {
 }
 
 EditArea editReal(double value, const EditItem& item) {
+  if (const ExactFixed exact{measureExactFixed(value, item.d)}; exact.length > 0) {
+    EditArea area{};
+    spellExactFixed(exact, area.text.data());
+    area.length = static_cast<std::int16_t>(exact.length);
+    return area;
+  }
   const RealText text{measureReal(value, item.d)};
   if (text.length > editAreaSize) {
     return overfull();

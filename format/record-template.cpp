@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 
+#include "format/exact-fixed.h"
 #include "format/formatted-output.h"
 
 namespace niz {
@@ -26,19 +27,36 @@ bool matches(const FieldPlace& field, const Item& value) {
   return false;
 }
 
+// Characters of the Iw text of `value`: its digits and a minus sign.
+std::int32_t integerLength(std::int32_t value) {
+  const std::uint64_t magnitude{value < 0 ? 0 - static_cast<std::uint64_t>(std::int64_t{value})
+                                          : static_cast<std::uint64_t>(value)};
+  std::int32_t length{value < 0 ? 2 : 1};
+  for (std::uint64_t power{10}; magnitude >= power; power *= 10) {
+    ++length;
+  }
+  return length;
+}
+
 // Iw: the text right-justified over the template's blanks, or asterisks.
 void placeInteger(char* field, std::int32_t w, std::int32_t value) {
-  std::array<char, 11> text{}; // "-2147483648" at the longest
-  const char* const end{std::to_chars(text.data(), text.data() + text.size(), value).ptr};
-  const auto length{static_cast<std::int32_t>(end - text.data())};
+  const std::int32_t length{integerLength(value)};
   if (length > w) {
     std::fill_n(field, w, '*');
     return;
   }
-  std::copy_n(text.data(), length, field + (w - length));
+  std::to_chars(field + (w - length), field + w, value);
 }
 
 void placeReal(char* field, std::int32_t w, std::int32_t d, double value) {
+  if (const ExactFixed exact{measureExactFixed(value, d)}; exact.length > 0) {
+    if (exact.length > w) {
+      std::fill_n(field, w, '*');
+      return;
+    }
+    spellExactFixed(exact, field + (w - exact.length));
+    return;
+  }
   const RealText text{measureReal(value, d)};
   if (text.length > w) {
     std::fill_n(field, w, '*');

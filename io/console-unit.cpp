@@ -16,7 +16,8 @@ constexpr char endOfFileCharacter{'\x1a'}; // Ctrl-Z
 
 // The line end that a blank carriage-control character selects; it goes to
 // standard output, after every record held, and unchecked.
-void writeCarriageControl(Unit& unit) { holdOutput(unit, streamed, {"\r\n", 2}, false); }
+constexpr std::span<const char> lineEnd{"\r\n", 2};
+void writeCarriageControl(Unit& unit) { holdOutput(unit, streamed, lineEnd, false); }
 
 void emptyBuffer(Unit& unit) {
   unit.buffer.position = 0;
@@ -131,12 +132,17 @@ void writeBufferedPart(Unit& unit) {
     writeChecked(unit, unit.buffer.storage, held);
     return;
   }
+  if (held <= 1) {
+    if (unit.lineOpen) {
+      writeCarriageControl(unit);
+    }
+    return;
+  }
   if (unit.lineOpen) {
-    writeCarriageControl(unit);
+    holdLineAndText(unit, lineEnd, {unit.buffer.storage + 1, held - 1});
+    return;
   }
-  if (held > 1) {
-    writeChecked(unit, unit.buffer.storage + 1, held - 1);
-  }
+  writeChecked(unit, unit.buffer.storage + 1, held - 1);
 }
 
 // Writes a full console buffer out in the middle of a record.

@@ -45,6 +45,20 @@ void holdOutput(Unit& unit, std::int64_t at, std::span<const char> bytes, bool r
   }
 }
 
+void holdLineAndText(Unit& unit, std::span<const char> lead, std::span<const char> bytes) {
+  HeldOutput& held{ioState().held};
+  const std::size_t total{lead.size() + bytes.size()};
+  if (held.unit != &unit || held.length + total > area.size()) {
+    holdOutput(unit, streamed, lead, false);
+    holdOutput(unit, streamed, bytes, true);
+    return;
+  }
+  char* const end{std::copy(lead.begin(), lead.end(), area.begin() + held.length)};
+  std::copy(bytes.begin(), bytes.end(), end);
+  held.length += static_cast<std::uint32_t>(total);
+  held.reportedEnd = held.length;
+}
+
 void writeOutHeld() {
   IoState& state{ioState()};
   const HeldOutput held{state.held};

@@ -32,6 +32,11 @@ struct HeldOutput {
 // written without a check, unless a record's text follows them.
 void holdOutput(Unit& unit, std::int64_t at, std::span<const char> bytes, bool reported);
 
+// Holds the console's line end `lead` and the record text `bytes` after it,
+// as the two holdOutput calls would (a failure in either is reported, for
+// text follows the line end), in one piece when the area has room.
+void holdLineAndText(Unit& unit, std::span<const char> lead, std::span<const char> bytes);
+
 // Writes out everything held, as the unit's writes that put it there would
 // have: a failure is reported against a write on that unit, whatever
 // statement is in progress.
