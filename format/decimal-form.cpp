@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "format/digit-pairs.h"
+
 namespace niz {
 namespace {
 
@@ -90,12 +92,6 @@ std::optional<Rounded> roundInteger(std::uint64_t m, std::int32_t shift) {
   const Wide divisor{powersOfTen[dropped]};
   return Rounded{roundedQuotient(whole / divisor, whole % divisor, divisor / 2), decpt};
 }
-
-constexpr std::string_view digitPairs{"0001020304050607080910111213141516171819"
-                                      "2021222324252627282930313233343536373839"
-                                      "4041424344454647484950515253545556575859"
-                                      "6061626364656667686970717273747576777879"
-                                      "8081828384858687888990919293949596979899"};
 
 // The eight digits of `value` (below 10^8) at `into`: two halves of four,
 // so that the divisions do not wait on one another.

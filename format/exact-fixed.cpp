@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <charconv>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
+
+#include "format/digit-pairs.h"
 
 namespace niz {
 namespace {
@@ -15,32 +15,21 @@ namespace {
 constexpr std::int32_t largestPlaces{15};
 constexpr std::uint64_t beyondDigits{10'000'000'000'000'000}; // 10^16
 
-template <std::uint64_t base>
-constexpr std::array<std::uint64_t, 17> powersOf{[] {
-  std::array<std::uint64_t, 17> powers{};
+// 5^d, and the largest odd part m for which m x 5^d stays below 10^16.
+struct FivePower {
+  std::uint64_t power;      // 5^d
+  std::uint64_t largestOdd; // (10^16 - 1) / 5^d
+};
+
+constexpr std::array<FivePower, largestPlaces + 1> fivePowers{[] {
+  std::array<FivePower, largestPlaces + 1> powers{};
   std::uint64_t power{1};
-  for (std::uint64_t& entry : powers) {
-    entry = power;
-    power *= base;
+  for (FivePower& entry : powers) {
+    entry = FivePower{power, (beyondDigits - 1) / power};
+    power *= 5;
   }
   return powers;
 }()};
-
-// The digits of a value from 1 to 10^16 - 1: log10 estimated from its bit
-// length, then corrected by one comparison.
-std::int32_t digitCount(std::uint64_t value) {
-  const auto estimate{static_cast<std::int32_t>((std::bit_width(value) * 1233) >> 12)};
-  return estimate + (value >= powersOf<10>[static_cast<std::size_t>(estimate)] ? 1 : 0);
-}
-
-// The digits of `value` from `out` on; the 32-bit conversion when it fits
-// is the quicker one.
-char* spellDigits(char* out, char* end, std::uint64_t value) {
-  if (value <= UINT32_MAX) {
-    return std::to_chars(out, end, static_cast<std::uint32_t>(value)).ptr;
-  }
-  return std::to_chars(out, end, value).ptr;
-}
 
 // |value| x 10^d as an integer below 10^16, or beyondDigits when it is not
 // one. The double is m x 2^e with m odd; times 10^d = 5^d x 2^d it is an
@@ -59,11 +48,11 @@ std::uint64_t scaledMagnitude(double value, std::int32_t d) {
   const int zeros{std::countr_zero(m)};
   m >>= zeros;
   const std::int32_t shift{biased - 1075 + zeros + d}; // the power of two left over
-  const std::uint64_t fivePower{powersOf<5>[static_cast<std::size_t>(d)]};
-  if (shift < 0 || shift > 53 || m > (beyondDigits - 1) / fivePower) {
+  const FivePower& five{fivePowers[static_cast<std::size_t>(d)]};
+  if (shift < 0 || shift > 53 || m > five.largestOdd) {
     return beyondDigits;
   }
-  const std::uint64_t odd{m * fivePower};
+  const std::uint64_t odd{m * five.power};
   if (odd > (beyondDigits - 1) >> shift) {
     return beyondDigits;
   }
@@ -80,31 +69,30 @@ ExactFixed measureExactFixed(double value, std::int32_t d) {
   if (scaled >= beyondDigits) {
     return ExactFixed{};
   }
-  // The integer part, exact as the value is below 10^16: no division.
-  const auto whole{static_cast<std::uint64_t>(std::fabs(value))};
-  const std::uint64_t fraction{scaled - whole * powersOf<10>[static_cast<std::size_t>(d)]};
+  const std::int32_t digits{scaled == 0 ? 0 : decimalDigits(scaled)};
   // A value below 1 shows no digit before the point.
-  const std::int32_t integerDigits{whole == 0 ? 0 : digitCount(whole)};
+  const std::int32_t integerDigits{std::max(digits - d, 0)};
   const bool negative{value < 0};
-  return ExactFixed{whole, fraction, negative, d, (negative ? 1 : 0) + integerDigits + 1 + d};
+  return ExactFixed{scaled, digits, negative, d, (negative ? 1 : 0) + integerDigits + 1 + d};
 }
 
 void spellExactFixed(const ExactFixed& text, char* out) {
-  char* next{out};
   char* const end{out + text.length};
   if (text.negative) {
-    *next++ = '-';
+    *out = '-';
   }
-  if (text.whole != 0) {
-    next = spellDigits(next, end, text.whole);
+  // From the last digit back: d digits, the point, the integer digits.
+  char* const point{end - text.d - 1};
+  *point = '.';
+  const std::int32_t integerDigits{std::max(text.digits - text.d, 0)};
+  if (text.scaled <= UINT32_MAX) {
+    // The common case, in the quicker 32-bit arithmetic.
+    const std::uint32_t rest{putDigitsBefore(end, static_cast<std::uint32_t>(text.scaled), text.d)};
+    putDigitsBefore(point, rest, integerDigits);
+    return;
   }
-  *next++ = '.';
-  // The fraction's digits end the text, after the zeros that lead them.
-  const std::int32_t fractionDigits{text.fraction == 0 ? 0 : digitCount(text.fraction)};
-  next = std::fill_n(next, text.d - fractionDigits, '0');
-  if (text.fraction != 0) {
-    spellDigits(next, end, text.fraction);
-  }
+  const std::uint64_t rest{putDigitsBefore(end, text.scaled, text.d)};
+  putDigitsBefore(point, rest, integerDigits);
 }
 
 } // namespace niz

@@ -10,20 +10,20 @@ namespace niz {
 // A real that is exact to d places, measured for its Fw.d text: |value| x
 // 10^d is an integer below 10^16.
 struct ExactFixed {
-  std::uint64_t whole;    // the integer part of |value|
-  std::uint64_t fraction; // the d digits after the point, as an integer
-  bool negative;          // the text starts with "-"
-  std::int32_t d;         // digits after the point
-  std::int32_t length;    // characters of the text; 0: the value is not exact to d places
+  std::uint64_t scaled; // |value| x 10^d
+  std::int32_t digits;  // digits of scaled; 0 for zero
+  bool negative;        // the text starts with "-"
+  std::int32_t d;       // digits after the point
+  std::int32_t length;  // characters of the text; 0: the value is not exact to d places
 };
 
 // Measures `value` when value x 10^d is an integer below 10^16 (d from 0 to
 // 15); any other value gets length 0 and must be edited the general way.
 ExactFixed measureExactFixed(double value, std::int32_t d);
 
-// Writes the `text.length` characters of the text at `out`: the one the
-// general editing gives, as no digit needs rounding: no 0 before the point,
-// "-" for a negative value, zero unsigned.
+// Writes the `text.length` characters of a measured text (length above 0)
+// at `out`: the one the general editing gives, as no digit needs rounding:
+// no 0 before the point, "-" for a negative value, zero unsigned.
 void spellExactFixed(const ExactFixed& text, char* out);
 
 } // namespace niz

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 
+#include "format/digit-pairs.h"
 #include "format/exact-fixed.h"
 #include "format/formatted-output.h"
 
@@ -27,25 +27,20 @@ bool matches(const FieldPlace& field, const Item& value) {
   return false;
 }
 
-// Characters of the Iw text of `value`: its digits and a minus sign.
-std::int32_t integerLength(std::int32_t value) {
-  const std::uint64_t magnitude{value < 0 ? 0 - static_cast<std::uint64_t>(std::int64_t{value})
-                                          : static_cast<std::uint64_t>(value)};
-  std::int32_t length{value < 0 ? 2 : 1};
-  for (std::uint64_t power{10}; magnitude >= power; power *= 10) {
-    ++length;
-  }
-  return length;
-}
-
 // Iw: the text right-justified over the template's blanks, or asterisks.
 void placeInteger(char* field, std::int32_t w, std::int32_t value) {
-  const std::int32_t length{integerLength(value)};
+  const std::uint32_t magnitude{value < 0 ? 0U - static_cast<std::uint32_t>(value)
+                                          : static_cast<std::uint32_t>(value)};
+  const std::int32_t digits{decimalDigits(magnitude)};
+  const std::int32_t length{digits + (value < 0 ? 1 : 0)};
   if (length > w) {
     std::fill_n(field, w, '*');
     return;
   }
-  std::to_chars(field + (w - length), field + w, value);
+  putDigitsBefore(field + w, magnitude, digits);
+  if (value < 0) {
+    field[w - length] = '-';
+  }
 }
 
 void placeReal(char* field, std::int32_t w, std::int32_t d, double value) {

@@ -20,6 +20,9 @@ namespace {
 // The exact text; empty when the value is declined.
 std::string exactText(double value, std::int32_t d) {
   const ExactFixed measured{measureExactFixed(value, d)};
+  if (measured.length == 0) {
+    return {};
+  }
   std::string text(static_cast<std::size_t>(measured.length), '?');
   spellExactFixed(measured, text.data());
   return text;

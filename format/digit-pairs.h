@@ -1,0 +1,64 @@
+// Decimal digits of fixed width, two at a time from a table: the fields of
+// Iw and Fw.d and the 16-digit form need a known number of digits at a known
+// place, leading zeros kept, which std::to_chars does not write.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace niz {
+
+inline constexpr std::string_view digitPairs{"0001020304050607080910111213141516171819"
+                                             "2021222324252627282930313233343536373839"
+                                             "4041424344454647484950515253545556575859"
+                                             "6061626364656667686970717273747576777879"
+                                             "8081828384858687888990919293949596979899"};
+
+// The digits of `value`, 1 for 0 (up to 19 for 64 bits): log10 estimated
+// from the bit length, then corrected by one comparison.
+constexpr std::int32_t decimalDigits(std::uint64_t value) {
+  constexpr std::uint64_t powers[]{1U,
+                                   10U,
+                                   100U,
+                                   1'000U,
+                                   10'000U,
+                                   100'000U,
+                                   1'000'000U,
+                                   10'000'000U,
+                                   100'000'000U,
+                                   1'000'000'000U,
+                                   10'000'000'000U,
+                                   100'000'000'000U,
+                                   1'000'000'000'000U,
+                                   10'000'000'000'000U,
+                                   100'000'000'000'000U,
+                                   1'000'000'000'000'000U,
+                                   10'000'000'000'000'000U,
+                                   100'000'000'000'000'000U,
+                                   1'000'000'000'000'000'000U,
+                                   10'000'000'000'000'000'000U};
+  const auto estimate{static_cast<std::size_t>((std::bit_width(value | 1U) * 1233) >> 12)};
+  return static_cast<std::int32_t>(estimate) + ((value | 1U) >= powers[estimate] ? 1 : 0);
+}
+
+// Writes the last `count` digits of `value` so that they end just before
+// `end`, and returns what is left of the value above them.
+template <typename Unsigned>
+Unsigned putDigitsBefore(char* end, Unsigned value, std::int32_t count) {
+  for (; count >= 2; count -= 2) {
+    const auto pair{static_cast<std::size_t>(value % 100U) * 2};
+    value /= 100U;
+    end -= 2;
+    end[0] = digitPairs[pair];
+    end[1] = digitPairs[pair + 1];
+  }
+  if (count == 1) {
+    *--end = static_cast<char>('0' + value % 10U);
+    value /= 10U;
+  }
+  return value;
+}
+
+} // namespace niz
