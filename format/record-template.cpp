@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "format/digit-pairs.h"
 #include "format/exact-fixed.h"
@@ -72,7 +73,8 @@ void placeCharacters(char* field, std::int32_t w, std::string_view value) {
 
 } // namespace
 
-bool placeByTemplate(IoStatement& statement, const RecordTemplate& layout, ItemBatch values) {
+[[gnu::flatten]] bool placeByTemplate(IoStatement& statement, const RecordTemplate& layout,
+                                      ItemBatch values) {
   Unit& unit{*statement.unit};
   RecordBuffer& buffer{unit.buffer};
   if (!layout.usable || statement.formatPosition != 0 || statement.recordLength != 0 ||
@@ -87,7 +89,12 @@ bool placeByTemplate(IoStatement& statement, const RecordTemplate& layout, ItemB
     }
   }
   char* const record{buffer.storage + buffer.position};
-  std::copy_n(layout.text.begin(), layout.length, record);
+  if (buffer.limit - buffer.position + 1 >= static_cast<int>(templateRoom)) {
+    // The whole template at once: a copy of fixed size needs no call.
+    std::memcpy(record, layout.text.data(), templateRoom);
+  } else {
+    std::copy_n(layout.text.begin(), layout.length, record);
+  }
   for (std::size_t index{0}; index < values.size(); ++index) {
     const FieldPlace& field{layout.fields[index]};
     const Item& value{values[index]};

@@ -6,6 +6,7 @@
 #include "format/format-walk.h"
 #include "format/formatted-input.h"
 #include "format/formatted-output.h"
+#include "format/record-template.h"
 #include "io/error-handoff.h"
 #include "io/free-form-reader.h"
 #include "io/free-form-writer.h"
@@ -91,6 +92,12 @@ void beginWrite(UnitNumber number, Format format, RecordNumber record,
   }
   if (format.list == nullptr) {
     startFreeFormWrite(*statement);
+  } else if (end == ItemBatchEnd::EndOfStatement && format.list->layout != nullptr &&
+             placeByTemplate(*statement, *format.list->layout, {items.begin(), items.size()})) {
+    // A whole record from its template: the list has nothing left to carry
+    // out, so the record ends at once.
+    endRecord(*statement);
+    return;
   }
   transferItems(*statement, {items.begin(), items.size()}, end);
 }
