@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "files/files-fixture.h"
@@ -93,6 +95,39 @@ TEST_F(EndedRecords, PutOutTheBytesOfTheirKindAndDirection) {
     EXPECT_EQ(fileBytes().substr(fileBefore), c.fileTail) << trace;
     EXPECT_EQ(fake.standardError, "") << trace;
   }
+}
+
+// A write whose values fill a template's fields ends its record at once,
+// without the walk: the bytes on the screen and in the file must be those of
+// the walk alone, around free-form writes and reads, for values the template
+// edits exactly, values it leaves to the general editing, and asterisks.
+TEST_F(EndedRecords, AWholeRecordFromItsTemplateIsTheRecordOfTheWalk) {
+  const std::array<std::pair<std::int32_t, double>, 6> elements{
+      {{1, -999.5}, {-42, 0.1}, {100000, 1e10}, {99999, -0.0}, {7, 0.00005}, {0, 1234.56789}}};
+  std::array<std::string, 2> runs{};
+  for (const bool byTemplate : {true, false}) {
+    const FormatList walkedListing{ListingFormat.items};
+    const FormatList walkedRecord{RecordFormat.items};
+    startRun();
+    fake.input = {"5\r\n"};
+    openProgramFile();
+    std::int32_t answer{0};
+    for (const auto& [index, element] : elements) {
+      beginWrite(console, byTemplate ? ListingFormat : walkedListing, noRecord,
+                 {item(index), item(element)}, ItemBatchEnd::EndOfStatement);
+      beginWrite(fileUnit, byTemplate ? RecordFormat : walkedRecord, noRecord,
+                 {item(index), item(element)}, ItemBatchEnd::EndOfStatement);
+      if (index == -42) {
+        beginWrite(console, freeForm, noRecord, {item("ab")}, ItemBatchEnd::EndOfStatement);
+        beginRead(console, freeForm, noRecord, {into(answer)}, ItemBatchEnd::EndOfStatement);
+      }
+    }
+    writeOutHeld();
+    runs[byTemplate ? 0 : 1] = fake.standardOutput + "|" + fileBytes();
+  }
+  EXPECT_EQ(runs[0], runs[1]);
+  // The carriage-control blank is not shown; the record after a line end is.
+  EXPECT_EQ(runs[0].substr(0, 50), "       i=    1         d=      -999.5000\r\n       i=");
 }
 
 class StatementMisuse : public testing::FreshRun {};
