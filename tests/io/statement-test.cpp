@@ -127,7 +127,8 @@ TEST_F(EndedRecords, AWholeRecordFromItsTemplateIsTheRecordOfTheWalk) {
   }
   EXPECT_EQ(runs[0], runs[1]);
   // The carriage-control blank is not shown; the record after a line end is.
-  EXPECT_EQ(runs[0].substr(0, 50), "       i=    1         d=      -999.5000\r\n       i=");
+  const std::string_view start{"       i=    1         d=      -999.5000\r\n       i="};
+  EXPECT_EQ(runs[0].substr(0, start.size()), start);
 }
 
 class StatementMisuse : public testing::FreshRun {};
