@@ -16,31 +16,33 @@ inline constexpr std::string_view digitPairs{"0001020304050607080910111213141516
                                              "6061626364656667686970717273747576777879"
                                              "8081828384858687888990919293949596979899"};
 
-// The digits of `value`, 1 for 0 (up to 19 for 64 bits): log10 estimated
+// 10^0 to 10^19, all of them that 64 bits hold.
+inline constexpr std::uint64_t decimalPowers[]{1U,
+                                               10U,
+                                               100U,
+                                               1'000U,
+                                               10'000U,
+                                               100'000U,
+                                               1'000'000U,
+                                               10'000'000U,
+                                               100'000'000U,
+                                               1'000'000'000U,
+                                               10'000'000'000U,
+                                               100'000'000'000U,
+                                               1'000'000'000'000U,
+                                               10'000'000'000'000U,
+                                               100'000'000'000'000U,
+                                               1'000'000'000'000'000U,
+                                               10'000'000'000'000'000U,
+                                               100'000'000'000'000'000U,
+                                               1'000'000'000'000'000'000U,
+                                               10'000'000'000'000'000'000U};
+
+// The digits of `value`, 1 for 0 (up to 20 for 64 bits): log10 estimated
 // from the bit length, then corrected by one comparison.
 constexpr std::int32_t decimalDigits(std::uint64_t value) {
-  constexpr std::uint64_t powers[]{1U,
-                                   10U,
-                                   100U,
-                                   1'000U,
-                                   10'000U,
-                                   100'000U,
-                                   1'000'000U,
-                                   10'000'000U,
-                                   100'000'000U,
-                                   1'000'000'000U,
-                                   10'000'000'000U,
-                                   100'000'000'000U,
-                                   1'000'000'000'000U,
-                                   10'000'000'000'000U,
-                                   100'000'000'000'000U,
-                                   1'000'000'000'000'000U,
-                                   10'000'000'000'000'000U,
-                                   100'000'000'000'000'000U,
-                                   1'000'000'000'000'000'000U,
-                                   10'000'000'000'000'000'000U};
   const auto estimate{static_cast<std::size_t>((std::bit_width(value | 1U) * 1233) >> 12)};
-  return static_cast<std::int32_t>(estimate) + ((value | 1U) >= powers[estimate] ? 1 : 0);
+  return static_cast<std::int32_t>(estimate) + ((value | 1U) >= decimalPowers[estimate] ? 1 : 0);
 }
 
 // Writes the last `count` digits of `value` so that they end just before
