@@ -90,11 +90,7 @@ TEST(ExactFixed, GivesTheTextOfTheGeneralEditing) {
   }};
   for (int round{0}; round < 200'000; ++round) {
     const auto d{static_cast<std::int32_t>(random() % 16)};
-    // An integer of up to 16 digits over a power of two that d places hold.
-    const auto places{static_cast<int>(random() % static_cast<std::uint64_t>(d + 1))};
-    const std::uint64_t limit{static_cast<std::uint64_t>(std::pow(10.0, 16 - d)) << places};
-    const auto numerator{static_cast<double>(random() % limit)};
-    const double exactValue{std::ldexp((random() & 1U) != 0U ? -numerator : numerator, -places)};
+    const double exactValue{testing::exactToPlaces(random, d)};
     check(exactValue, d, std::abs(exactValue) * std::pow(10.0, d) < 1e15);
     check(testing::commonMagnitude(random), d, false);
     check(testing::anyFinite(random), d, false);

@@ -81,6 +81,18 @@ inline double exactTie(Random& random) {
   }
 }
 
+// A double exact to `d` places (d from 0 to 15) with at most 16 digits: an
+// integer over a power of two that d places hold, either sign.
+inline double exactToPlaces(Random& random, int d) {
+  const auto places{static_cast<int>(random() % static_cast<std::uint64_t>(d + 1))};
+  std::uint64_t limit{1};
+  for (int power{d}; power < 16; ++power) {
+    limit *= 10;
+  }
+  const auto numerator{static_cast<double>(random() % (limit << places))};
+  return std::ldexp((random() & 1U) != 0U ? -numerator : numerator, -places);
+}
+
 // The sample number `index` of a mix of all kinds above.
 inline double mixedSample(Random& random, std::uint64_t index) {
   switch (index % 8) {
