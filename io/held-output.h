@@ -11,7 +11,7 @@ namespace niz {
 
 struct Unit;
 
-inline constexpr std::size_t heldOutputSize{65536};
+inline constexpr std::size_t heldOutputSize{262144};
 
 // The offset of bytes of a stream, such as the console: they go after what
 // the unit holds, wherever that is.

@@ -257,22 +257,26 @@ TEST_F(DirectRecordsTest, RefusedWritesEndTheRunAndKeepTheRecordsStored) {
 
 TEST_F(DirectRecordsTest, ManyRecordsGoOutAndComeBackInAreasOfWholeRecords) {
   openProgramFile();
-  constexpr std::int32_t count{2000};
+  constexpr std::int32_t count{7000};
   for (std::int32_t i{1}; i <= count; ++i) {
     writeElement(i, i * 0.5);
   }
   writeOutHeld();
   EXPECT_EQ(fileBytes().size(), std::size_t{count} * 82U);
-  const int areas{(count + 798) / 799}; // 799 records of 82 bytes fill 64 KiB
-  EXPECT_EQ(fake.fileWrites, areas);
-  EXPECT_EQ(fileBytes().substr(1998 * 82),
-            fileOf({{1999, 999.5, "999.5000"}, {2000, 1000.0, "1000.0000"}}));
+  // Each area takes as many whole records of 82 bytes as it holds.
+  const auto areasOf{[](std::size_t size) {
+    const std::size_t records{size / 82};
+    return static_cast<int>((count + records - 1) / records);
+  }};
+  EXPECT_EQ(fake.fileWrites, areasOf(heldOutputSize));
+  EXPECT_EQ(fileBytes().substr(6998 * 82),
+            fileOf({{6999, 3499.5, "3499.5000"}, {7000, 3500.0, "3500.0000"}}));
   for (std::int32_t i{1}; i <= count; ++i) {
     const ReadBack got{readElement(i)};
     ASSERT_EQ(got.i, i);
     ASSERT_EQ(got.d, i * 0.5) << "record " << i;
   }
-  EXPECT_EQ(fake.fileReads, areas);
+  EXPECT_EQ(fake.fileReads, areasOf(readAheadSize));
   EXPECT_EQ(exitOf([&] { (void)readElement(count + 1); }), std::optional<int>{1});
   EXPECT_EQ(fake.standardError, reportText("F6501", "READ(nizovi", "end of file encountered"));
 }
