@@ -27,6 +27,12 @@ struct ReadPlan {
   std::int32_t span;       // characters from the buffer position to the last field's end
 };
 
+// The characters of a numeric field that reach the conversion.
+struct FieldText {
+  const char* from;   // the first
+  std::int32_t count; // how many
+};
+
 bool matches(EditKind kind, ItemType type) {
   switch (kind) {
   case EditKind::EditA:
@@ -129,15 +135,18 @@ bool holdsLineEnd(const char* from, std::int32_t count) {
   if (count < 8) {
     return holdsLineEndByte(from, count);
   }
-  for (std::int32_t at{0}; at < count; at += 8) {
-    const char* const part{from + (at + 8 <= count ? at : count - 8)};
+  const auto mayHold{[&](const char* part) {
     std::uint64_t word{};
     std::memcpy(&word, part, sizeof word);
-    if (((word - ones * 14) & ~word & highBits) != 0 && holdsLineEndByte(part, 8)) {
+    return ((word - ones * 14) & ~word & highBits) != 0 && holdsLineEndByte(part, 8);
+  }};
+  std::int32_t at{0};
+  for (; at + 8 <= count; at += 8) {
+    if (mayHold(from + at)) {
       return true;
     }
   }
-  return false;
+  return at < count && mayHold(from + count - 8);
 }
 
 // Where the blanks that open `field` end, eight at a time: subtle: the
@@ -160,22 +169,49 @@ std::int32_t skipBlanks(const char* field, std::int32_t w) {
   return at;
 }
 
+// The high bit of every byte of `word` that is zero; subtle: exact for the
+// lowest such byte, and never set when there is none.
+std::uint64_t zeroBytes(std::uint64_t word) {
+  constexpr std::uint64_t ones{0x0101010101010101U};
+  constexpr std::uint64_t highBits{0x8080808080808080U};
+  return (word - ones) & ~word & highBits;
+}
+
+// True when one of `count` characters from `from` is a blank, a tab or a
+// comma: eight at a time, the last eight overlapping those before.
+bool breaksText(const char* from, std::int32_t count) {
+  constexpr std::uint64_t ones{0x0101010101010101U};
+  if (count < 8) {
+    for (std::int32_t at{0}; at < count; ++at) {
+      if (from[at] == ' ' || from[at] == '\t' || from[at] == ',') {
+        return true;
+      }
+    }
+    return false;
+  }
+  for (std::int32_t at{0}; at < count; at += 8) {
+    std::uint64_t word{};
+    std::memcpy(&word, from + (at + 8 <= count ? at : count - 8), sizeof word);
+    if ((zeroBytes(word ^ (ones * ' ')) | zeroBytes(word ^ (ones * '\t')) |
+         zeroBytes(word ^ (ones * ','))) != 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The characters of a numeric field that reach the conversion, as
 // readNumericField keeps them: no blanks, tabs or leading zeros. A text
 // that ends the field in one piece is taken where it lies, any other is
 // gathered into `room`. False when the field holds a comma, which would end
 // the field early.
-bool numericText(const char* field, std::int32_t w, char* room, std::string_view& text) {
+bool numericText(const char* field, std::int32_t w, char* room, FieldText& text) {
   std::int32_t at{skipBlanks(field, w)};
   while (at < w && (field[at] == '0' || field[at] == ' ' || field[at] == '\t')) {
     ++at;
   }
-  std::int32_t end{at};
-  while (end < w && field[end] > ' ' && field[end] != ',') {
-    ++end;
-  }
-  if (end == w) {
-    text = {field + at, static_cast<std::size_t>(end - at)};
+  if (!breaksText(field + at, w - at)) {
+    text = {field + at, w - at};
     return true;
   }
   std::int32_t count{0};
@@ -189,13 +225,13 @@ bool numericText(const char* field, std::int32_t w, char* room, std::string_view
     }
     room[count++] = character;
   }
-  text = {room, static_cast<std::size_t>(count)};
+  text = {room, count};
   return true;
 }
 
 // Checks the planned span from `record` on and finds the numeric fields'
 // texts, one per field in `texts`, gathered where needed into `room`.
-bool checkRecord(const char* record, const ReadPlan& plan, std::string_view* texts, char* room) {
+bool checkRecord(const char* record, const ReadPlan& plan, FieldText* texts, char* room) {
   if (holdsLineEnd(record, plan.span)) {
     return false;
   }
@@ -260,7 +296,7 @@ bool readByTemplate(IoStatement& statement, ItemBatch values) {
   const std::int32_t from{buffer.position};
   // subtle: neither is cleared; each text is set before it is used, and
   // only the characters gathered into the room are ever read from it.
-  std::array<std::string_view, templateFields> texts;
+  std::array<FieldText, templateFields> texts;
   std::array<char, templateRoom> room;
   if (from < statement.recordLength || plan.span > buffer.limit - from + 1 ||
       !checkRecord(buffer.storage + from, plan, texts.data(), room.data())) {
@@ -269,20 +305,20 @@ bool readByTemplate(IoStatement& statement, ItemBatch values) {
   // Field by field, the statement moves on before the value is stored, so
   // that a failed conversion is reported from where the item loop would be.
   const char* const record{buffer.storage + from};
-  std::int32_t taken{0};
+  const std::int32_t length{statement.recordLength};
   for (std::size_t index{0}; index < plan.count; ++index) {
-    const FieldPlace& field{plan.first[index]};
+    const FieldPlace field{plan.first[index]}; // a copy: stored values may alias nothing here
     const std::int32_t offset{plan.shift + field.readColumn};
     const std::int32_t end{offset + field.w};
     buffer.position = static_cast<std::int16_t>(from + end);
-    statement.recordLength = static_cast<std::int16_t>(statement.recordLength + (end - taken));
+    statement.recordLength = static_cast<std::int16_t>(length + end);
     statement.formatPosition = static_cast<std::int16_t>(field.item + 1);
     statement.pendingBlanks = 0;
-    taken = end;
     if (field.kind == EditKind::EditA) {
       storeCharacters(values[index], record + offset, field.w);
     } else {
-      storeNumber(values[index], field, texts[index]);
+      storeNumber(values[index], field,
+                  {texts[index].from, static_cast<std::size_t>(texts[index].count)});
     }
   }
   return true;
