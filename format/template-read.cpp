@@ -51,8 +51,7 @@ bool matches(EditKind kind, ItemType type) {
 
 // Finds the fields of `values` from where the walk stands: at the start of
 // the list, or just after a field's edit item. False when a value would
-// meet the end of the list or a field of another type, or the walk stands
-// anywhere else.
+// meet the end of the list, or the walk stands anywhere else.
 bool planFields(const IoStatement& statement, const RecordTemplate& layout, ItemBatch values,
                 ReadPlan& plan) {
   const auto fieldCount{static_cast<std::size_t>(layout.fieldCount)};
@@ -73,11 +72,6 @@ bool planFields(const IoStatement& statement, const RecordTemplate& layout, Item
   }
   if (values.empty() || values.size() > fieldCount - next || statement.pendingBlanks < 0) {
     return false;
-  }
-  for (std::size_t index{0}; index < values.size(); ++index) {
-    if (!matches(layout.fields[next + index].kind, values[index].type)) {
-      return false;
-    }
   }
   const FieldPlace& last{layout.fields[next + values.size() - 1]};
   plan.first = &layout.fields[next];
@@ -169,21 +163,16 @@ std::int32_t skipBlanks(const char* field, std::int32_t w) {
   return at;
 }
 
-// The high bit of every byte of `word` that is zero; subtle: exact for the
-// lowest such byte, and never set when there is none.
-std::uint64_t zeroBytes(std::uint64_t word) {
+// True when one of `count` characters from `from` may end the text early:
+// a blank, a tab or a comma, or any other byte below '!' (only the full
+// gathering below tells). Eight at a time, the last eight overlapping those
+// before.
+bool mayBreakText(const char* from, std::int32_t count) {
   constexpr std::uint64_t ones{0x0101010101010101U};
   constexpr std::uint64_t highBits{0x8080808080808080U};
-  return (word - ones) & ~word & highBits;
-}
-
-// True when one of `count` characters from `from` is a blank, a tab or a
-// comma: eight at a time, the last eight overlapping those before.
-bool breaksText(const char* from, std::int32_t count) {
-  constexpr std::uint64_t ones{0x0101010101010101U};
   if (count < 8) {
     for (std::int32_t at{0}; at < count; ++at) {
-      if (from[at] == ' ' || from[at] == '\t' || from[at] == ',') {
+      if (static_cast<unsigned char>(from[at]) <= ' ' || from[at] == ',') {
         return true;
       }
     }
@@ -192,8 +181,8 @@ bool breaksText(const char* from, std::int32_t count) {
   for (std::int32_t at{0}; at < count; at += 8) {
     std::uint64_t word{};
     std::memcpy(&word, from + (at + 8 <= count ? at : count - 8), sizeof word);
-    if ((zeroBytes(word ^ (ones * ' ')) | zeroBytes(word ^ (ones * '\t')) |
-         zeroBytes(word ^ (ones * ','))) != 0) {
+    const std::uint64_t commas{word ^ (ones * ',')};
+    if (((((word - ones * '!') & ~word) | ((commas - ones) & ~commas)) & highBits) != 0) {
       return true;
     }
   }
@@ -210,7 +199,7 @@ bool numericText(const char* field, std::int32_t w, char* room, FieldText& text)
   while (at < w && (field[at] == '0' || field[at] == ' ' || field[at] == '\t')) {
     ++at;
   }
-  if (!breaksText(field + at, w - at)) {
+  if (!mayBreakText(field + at, w - at)) {
     text = {field + at, w - at};
     return true;
   }
@@ -229,17 +218,20 @@ bool numericText(const char* field, std::int32_t w, char* room, FieldText& text)
   return true;
 }
 
-// Checks the planned span from `record` on and finds the numeric fields'
-// texts, one per field in `texts`, gathered where needed into `room`.
-bool checkRecord(const char* record, const ReadPlan& plan, FieldText* texts, char* room) {
+// Checks the values' types and the planned span from `record` on, and finds
+// the numeric fields' texts, one per field in `texts`, gathered where needed
+// into `room`.
+bool checkRecord(const char* record, const ReadPlan& plan, ItemBatch values, FieldText* texts,
+                 char* room) {
   if (holdsLineEnd(record, plan.span)) {
     return false;
   }
   for (std::size_t index{0}; index < plan.count; ++index) {
     const FieldPlace& field{plan.first[index]};
     const std::int32_t offset{plan.shift + field.readColumn};
-    if (field.kind != EditKind::EditA &&
-        !numericText(record + offset, field.w, room + offset, texts[index])) {
+    if (!matches(field.kind, values[index].type) ||
+        (field.kind != EditKind::EditA &&
+         !numericText(record + offset, field.w, room + offset, texts[index]))) {
       return false;
     }
   }
@@ -299,7 +291,7 @@ bool readByTemplate(IoStatement& statement, ItemBatch values) {
   std::array<FieldText, templateFields> texts;
   std::array<char, templateRoom> room;
   if (from < statement.recordLength || plan.span > buffer.limit - from + 1 ||
-      !checkRecord(buffer.storage + from, plan, texts.data(), room.data())) {
+      !checkRecord(buffer.storage + from, plan, values, texts.data(), room.data())) {
     return false;
   }
   // Field by field, the statement moves on before the value is stored, so

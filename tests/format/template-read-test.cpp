@@ -135,15 +135,24 @@ protected:
            (unit.atEndOfFile ? ", at end" : "");
   }
 
-  // Reads `text` in batches of `sizes` values with `list`.
-  Outcome readRecord(const FormatList& list, std::string_view text, Start where,
-                     const std::vector<std::size_t>& sizes, bool afterReport) {
+  // Reads `text` with `list` into values of `kinds` ('A' two characters,
+  // 'I' an integer, 'F' a real) in batches of `sizes` values.
+  Outcome readValues(const FormatList& list, std::string_view text, Start where,
+                     std::string_view kinds, const std::vector<std::size_t>& sizes,
+                     bool afterReport) {
     IoStatement& statement{start(list, text, where, afterReport)};
-    std::array<char, 2> labelI{'#', '#'};
-    std::array<char, 2> labelD{'#', '#'};
-    std::int32_t index{-12345};
-    double element{-0.125};
-    const std::array<Item, 4> values{into(labelI), into(index), into(labelD), into(element)};
+    std::array<std::array<char, 2>, 6> characters{};
+    std::array<std::int32_t, 6> integers{};
+    std::array<double, 6> reals{};
+    std::vector<Item> values;
+    for (std::size_t index{0}; index < kinds.size(); ++index) {
+      characters[index] = {'#', '#'};
+      integers[index] = -12345;
+      reals[index] = -0.125;
+      values.push_back(kinds[index] == 'A'   ? into(characters[index])
+                       : kinds[index] == 'I' ? into(integers[index])
+                                             : into(reals[index]));
+    }
     Outcome outcome{};
     outcome.status = exitOf([&] {
       std::size_t first{0};
@@ -154,11 +163,19 @@ protected:
       }
     });
     outcome.states.push_back(stateOf(statement));
-    outcome.values = std::string{labelI.data(), 2} + "|" + std::to_string(index) + "|" +
-                     std::string{labelD.data(), 2} + "|" +
-                     std::to_string(std::bit_cast<std::uint64_t>(element));
+    for (std::size_t index{0}; index < kinds.size(); ++index) {
+      outcome.values += std::string{characters[index].data(), 2} + "|" +
+                        std::to_string(integers[index]) + "|" +
+                        std::to_string(std::bit_cast<std::uint64_t>(reals[index])) + " ";
+    }
     outcome.report = fake.standardError;
     return outcome;
+  }
+
+  // The program's read-back: two labels, the index and the element.
+  Outcome readRecord(const FormatList& list, std::string_view text, Start where,
+                     const std::vector<std::size_t>& sizes, bool afterReport) {
+    return readValues(list, text, where, "AIAF", sizes, afterReport);
   }
 
   std::array<char, 256> storage{}; // the unit's buffer
@@ -256,6 +273,77 @@ TEST_F(TemplateRead, GivesWhatTheItemLoopGives) {
   }
 }
 
+// Batches whose values do not fit the fields, from a buffer loaded or not.
+TEST_F(TemplateRead, MismatchedBatchesGiveWhatTheItemLoopGives) {
+  struct BatchCase {
+    const char* name;               // the values
+    std::string_view kinds;         // their types
+    std::vector<std::size_t> sizes; // the batches
+  };
+  // values | types | batches
+  const std::vector<BatchCase> batches{
+      {"an integer under A2", "IIAF", {3, 1}},
+      {"a real under I5", "AFAF", {2, 2}},
+      {"a label under F15.4", "AIAA", {3, 1}},
+      {"more values than fields", "AIAFI", {3, 2}},
+      {"more values in the second batch", "AIAFI", {4, 1}},
+  };
+  const std::string text{record("   42", "       -12.5000")};
+  for (const BatchCase& batch : batches) {
+    for (const Start where : {Start::Empty, Start::AfterLine}) {
+      EXPECT_EQ(readValues(ReadBackFormat, text, where, batch.kinds, batch.sizes, false),
+                readValues(walkedFormat, text, where, batch.kinds, batch.sizes, false))
+          << batch.name << (where == Start::Empty ? ", loaded" : "");
+    }
+  }
+}
+
+// A list with literals, which take no room on input, and moves between
+// fields of every kind.
+constexpr EditItem literalItems[]{tabRight(2), literal("ab"), editI(3), literal("cd"),
+                                  tabRight(1), editF(8, 2),   editA(2), literal("e"),
+                                  editI(2),    endOfList()};
+static_assert(wellFormed(literalItems));
+constexpr RecordTemplate literalLayout{makeTemplate(literalItems)};
+static_assert(literalLayout.usable);
+constexpr FormatList literalFormat{literalItems, &literalLayout};
+constexpr FormatList literalWalked{literalItems};
+
+TEST_F(TemplateRead, ListsWithLiteralsGiveWhatTheItemLoopGives) {
+  // record text
+  const std::vector<std::string> texts{
+      "  123    -1.25xy45\r\n",
+      "  007      1.5ab 7\r\n",
+      "  1 2  12 345 ,,-1\r\n",
+      "  123  1,25   xy45\r\n",
+      "  123\r\n",
+      "  12",
+  };
+  for (const std::string& text : texts) {
+    for (const std::vector<std::size_t>& sizes :
+         {std::vector<std::size_t>{4}, std::vector<std::size_t>{1, 3},
+          std::vector<std::size_t>{2, 1, 1}}) {
+      for (const Start where : {Start::Empty, Start::AfterLine}) {
+        EXPECT_EQ(readValues(literalFormat, text, where, "IFAI", sizes, false),
+                  readValues(literalWalked, text, where, "IFAI", sizes, false))
+            << "[" << text << "] batches of " << sizes.front() << " first";
+      }
+    }
+  }
+  // The first record is taken by its columns.
+  IoStatement& statement{start(literalFormat, texts.front(), Start::Empty)};
+  std::int32_t first{};
+  double second{};
+  std::array<char, 2> third{};
+  std::int32_t fourth{};
+  EXPECT_TRUE(
+      readByTemplate(statement, std::array{into(first), into(second), into(third), into(fourth)}));
+  EXPECT_EQ(first, 123);
+  EXPECT_EQ(second, -1.25);
+  EXPECT_EQ(std::string_view(third.data(), 2), "xy");
+  EXPECT_EQ(fourth, 45);
+}
+
 TEST_F(TemplateRead, TakesTheFieldsWhenTheRecordAllowsIt) {
   for (const Case& c : cases) {
     if (!c.report.empty()) {
@@ -304,6 +392,17 @@ TEST_F(TemplateRead, LeavesOtherBatchesToTheItemLoop) {
     const std::string before{stateOf(statement)};
     EXPECT_FALSE(readByTemplate(statement, batch.values)) << batch.name;
     EXPECT_EQ(stateOf(statement), before) << batch.name << ": nothing is taken";
+  }
+  // A walk that stopped between fields, a move already owed.
+  {
+    IoStatement& statement{start(ReadBackFormat, text, Start::AfterLine)};
+    statement.formatPosition = 4;
+    statement.pendingBlanks = 9;
+    statement.recordLength = 15;
+    unit.buffer.position = static_cast<std::int16_t>(unit.buffer.position + 15);
+    const std::string before{stateOf(statement)};
+    EXPECT_FALSE(readByTemplate(statement, std::array{into(label), into(element)}));
+    EXPECT_EQ(stateOf(statement), before) << "nothing is taken";
   }
   // A character item longer or shorter than its field, as the loop stores it.
   for (const FormatList* list : {&ReadBackFormat, &walkedFormat}) {
