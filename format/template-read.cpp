@@ -299,7 +299,8 @@ bool readByTemplate(IoStatement& statement, ItemBatch values) {
   const char* const record{buffer.storage + from};
   const std::int32_t length{statement.recordLength};
   for (std::size_t index{0}; index < plan.count; ++index) {
-    const FieldPlace field{plan.first[index]}; // a copy: stored values may alias nothing here
+    // A copy: a store through a value's target could otherwise force it to be read again.
+    const FieldPlace field{plan.first[index]};
     const std::int32_t offset{plan.shift + field.readColumn};
     const std::int32_t end{offset + field.w};
     buffer.position = static_cast<std::int16_t>(from + end);

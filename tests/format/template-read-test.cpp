@@ -18,6 +18,7 @@
 #include "format/formatted-input.h"
 #include "io/error-handoff.h"
 #include "io/io-state.h"
+#include "memory-record.h"
 #include "support/fresh-run.h"
 
 namespace niz {
@@ -46,19 +47,12 @@ char loadOnce(IoStatement& statement) {
   return buffer.storage[0];
 }
 
-void doNothing(IoStatement&) {}
-void closeNothing(IoStatement&, Disposition) {}
-ErrorId writeNothing(Unit&, const HeldOutput&, std::span<const char>) { return ErrorId::None; }
-constexpr UnitSteps loadingSteps{
-    .begin = doNothing,
-    .fill = loadOnce,
-    .store = doNothing,
-    .endReadRecord = doNothing,
-    .endWriteRecord = doNothing,
-    .close = closeNothing,
-    .fail = doNothing,
-    .writeHeld = writeNothing,
-};
+// The memory unit's steps, but for the fill.
+constexpr UnitSteps loadingSteps{[] {
+  UnitSteps steps{testing::memorySteps};
+  steps.fill = loadOnce;
+  return steps;
+}()};
 char unitName[]{"nizovi"};
 
 // Where the record is when the statement begins.
