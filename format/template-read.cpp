@@ -242,7 +242,8 @@ bool checkRecord(const char* record, const ReadPlan& plan, ItemBatch values, Fie
 // are a few characters: a plain loop beats a library call here.
 void storeCharacters(const Item& value, const char* field, std::int32_t w) {
   char* const target{static_cast<char*>(value.target)};
-  for (std::int32_t at{0}; at < value.length; ++at) {
+  const std::int32_t length{value.length}; // a copy: the stores below may alias the item
+  for (std::int32_t at{0}; at < length; ++at) {
     target[at] = at < w ? field[at] : ' ';
   }
 }
