@@ -20,6 +20,18 @@ void convertIntegerAnswers(benchmark::State& state) {
 }
 BENCHMARK(convertIntegerAnswers);
 
+// F15.4 fields of records read back, as the field rules keep them.
+constexpr std::string_view realFields[] = {"1234.5678", "-990.5000", ".5000", "9999999999.9999"};
+
+void convertRealFields(benchmark::State& state) {
+  for (auto _ : state) {
+    for (const std::string_view text : realFields) {
+      benchmark::DoNotOptimize(niz::convertReal(text, 4));
+    }
+  }
+}
+BENCHMARK(convertRealFields);
+
 void convertRealAnswers(benchmark::State& state) {
   for (auto _ : state) {
     for (const std::string_view text : realAnswers) {

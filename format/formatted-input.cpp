@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "format/format-walk.h"
+#include "format/template-read.h"
 #include "io/convert-integer.h"
 #include "io/convert-real.h"
 #include "io/error-handoff.h"
@@ -141,6 +142,9 @@ void readCharacterField(IoStatement& statement, const Item& value, std::int32_t 
 }
 
 void readFormattedItems(IoStatement& statement, ItemBatch items) {
+  if (readByTemplate(statement, items)) {
+    return;
+  }
   for (const Item& value : items) {
     const EditItem& edit{nextDataItem(statement)};
     if (edit.kind == EditKind::EndOfList) {

@@ -17,10 +17,12 @@ namespace niz {
 
 // Where a data item's field lies in the record.
 struct FieldPlace {
-  EditKind kind;       // EditA, EditI or EditF
-  std::int16_t column; // index of the field's first character
-  std::int16_t w;      // field width
-  std::int16_t d;      // digits after the point of Fw.d
+  EditKind kind;           // EditA, EditI or EditF
+  std::int16_t column;     // index of the field's first character
+  std::int16_t w;          // field width
+  std::int16_t d;          // digits after the point of Fw.d
+  std::int16_t item;       // index of its edit item in the list
+  std::int16_t readColumn; // its first character on input, where literals take no room
 };
 
 inline constexpr std::size_t templateRoom{80};
@@ -40,12 +42,15 @@ constexpr RecordTemplate makeTemplate(std::span<const EditItem> items) {
   RecordTemplate layout{};
   layout.text.fill(' ');
   layout.usable = true;
-  std::int32_t column{0}; // the current column: characters placed plus blanks owed
+  std::int32_t column{0};     // the current column: characters placed plus blanks owed
+  std::int32_t readColumn{0}; // the same on input, where literals take no room
+  std::int32_t index{0};      // the item's index in the list
   const auto room{static_cast<std::int32_t>(templateRoom)};
   for (const EditItem& item : items) {
     switch (item.kind) {
     case EditKind::TabRight:
       column += item.w;
+      readColumn += item.w;
       break;
     case EditKind::Literal:
       if (column + static_cast<std::int32_t>(item.text.size()) > room) {
@@ -65,15 +70,22 @@ constexpr RecordTemplate makeTemplate(std::span<const EditItem> items) {
         layout.usable = false;
         return layout;
       }
-      layout.fields[static_cast<std::size_t>(layout.fieldCount++)] =
-          FieldPlace{item.kind, static_cast<std::int16_t>(column),
-                     static_cast<std::int16_t>(item.w), static_cast<std::int16_t>(item.d)};
+      layout.fields[static_cast<std::size_t>(layout.fieldCount++)] = FieldPlace{
+          item.kind,
+          static_cast<std::int16_t>(column),
+          static_cast<std::int16_t>(item.w),
+          static_cast<std::int16_t>(item.d),
+          static_cast<std::int16_t>(index),
+          static_cast<std::int16_t>(readColumn),
+      };
       column += item.w;
+      readColumn += item.w;
       layout.length = static_cast<std::int16_t>(column);
       break;
     case EditKind::EndOfList:
       return layout;
     }
+    ++index;
   }
   return layout;
 }

@@ -1,4 +1,5 @@
-// Integer conversion: one or two radix passes over the text, then the checks.
+// Integer conversion: plain decimal texts at once; the rest in one or two
+// radix passes over the text, then the checks.
 #include "io/convert-integer.h"
 
 #include <cstddef>
@@ -89,9 +90,36 @@ IntegerConversion finishPass(std::string_view text, const IntegerPass& pass) {
   return IntegerConversion{pass.value, ErrorId::None};
 }
 
+// The common text: a sign or none and one to nine decimal digits, which
+// cannot pass the limit. False, with nothing done, for any other text.
+bool convertPlainInteger(std::string_view text, std::int32_t& value) {
+  std::size_t at{0};
+  bool negative{false};
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+    negative = text[0] == '-';
+    at = 1;
+  }
+  if (text.size() == at || text.size() - at > 9) {
+    return false;
+  }
+  std::int32_t magnitude{0};
+  for (; at < text.size(); ++at) {
+    const auto digit{static_cast<unsigned>(text[at] - '0')};
+    if (digit > 9) {
+      return false;
+    }
+    magnitude = magnitude * 10 + static_cast<std::int32_t>(digit);
+  }
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 } // namespace
 
 IntegerConversion convertInteger(std::string_view text) {
+  if (std::int32_t value{0}; convertPlainInteger(text, value)) {
+    return IntegerConversion{value, ErrorId::None};
+  }
   const IntegerPass first{scanPass(text, 0, 10)};
   if (first.overflowed || !stopsAtRadixMark(text, first)) {
     return finishPass(text, first);

@@ -1,4 +1,5 @@
-// Real conversion: scan the text into digits and a power of ten, then round with from_chars.
+// Real conversion: plain texts straight from their digits; the rest scanned
+// into digits and a power of ten, then rounded with from_chars.
 #include "io/convert-real.h"
 
 #include <array>
@@ -149,9 +150,100 @@ RealConversion roundToDouble(const RealScan& scan, std::int64_t power) {
   return RealConversion{0.0, ErrorId::None};
 }
 
+// Powers of ten that a double holds exactly.
+constexpr std::array<double, 23> exactPowers{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int plainDigits{15};
+
+// What a plain text converted to.
+struct PlainReal {
+  double value; // the real, when taken
+  bool taken;   // the text was plain: a sign, digits and at most one point
+};
+
+// Takes decimal digits from `at` on into `digits`; returns where they stop.
+// subtle: a long run wraps `digits`, harmless as such a run is not taken.
+const char* takeDigits(const char* at, const char* end, std::uint64_t& digits) {
+  for (; at != end; ++at) {
+    const auto digit{static_cast<unsigned>(*at - '0')};
+    if (digit > 9) {
+      break;
+    }
+    digits = digits * 10 + digit;
+  }
+  return at;
+}
+
+const char* skipZeros(const char* at, const char* end) {
+  while (at != end && *at == '0') {
+    ++at;
+  }
+  return at;
+}
+
+// A text of a sign, at most 15 significant digits and at most one point,
+// whose power of ten is at most 22 either way: both the digits and the power
+// are exact doubles, so one multiplication or division rounds once, to the
+// same double as from_chars. Anything else is not taken.
+PlainReal convertPlainReal(std::string_view text, int digitsAfterPoint) {
+  const char* at{text.data()};
+  const char* const end{at + text.size()};
+  bool negative{false};
+  if (at != end && isSign(*at)) {
+    negative = *at == '-';
+    ++at;
+  }
+  const char* const mantissa{at};
+  at = skipZeros(at, end);
+  const char* const significant{at};
+  std::uint64_t digits{0};
+  at = takeDigits(at, end, digits);
+  std::int64_t count{at - significant};
+  bool hasPoint{false};
+  std::int64_t afterPoint{0};
+  if (at != end && *at == '.') {
+    hasPoint = true;
+    const char* const fraction{++at};
+    if (count == 0) {
+      at = skipZeros(at, end); // still leading zeros
+    }
+    const char* const fractionDigits{at};
+    at = takeDigits(at, end, digits);
+    count += at - fractionDigits;
+    afterPoint = at - fraction;
+  }
+  const bool sawDigit{at - mantissa > (hasPoint ? 1 : 0)};
+  if (at != end || !sawDigit || count > plainDigits) {
+    return {0.0, false};
+  }
+  if (digits == 0) {
+    return {0.0, true}; // no nonzero digit: +0 whatever the sign
+  }
+  // subtle: widened first, so that no digitsAfterPoint can overflow here.
+  const std::int64_t power{hasPoint ? -afterPoint : -std::int64_t{digitsAfterPoint}};
+  const auto largest{static_cast<std::int64_t>(exactPowers.size()) - 1};
+  if (power < -largest || power > largest) {
+    return {0.0, false};
+  }
+  const auto magnitude{static_cast<double>(digits)};
+  const double value{power < 0 ? magnitude / exactPowers[static_cast<std::size_t>(-power)]
+                               : magnitude * exactPowers[static_cast<std::size_t>(power)]};
+  return {negative ? -value : value, true};
+}
+
 } // namespace
 
 RealConversion convertReal(std::string_view text, int digitsAfterPoint) {
+  if (text.size() <= longestRealText) {
+    if (const PlainReal plain{convertPlainReal(text, digitsAfterPoint)}; plain.taken) {
+      return RealConversion{plain.value, ErrorId::None};
+    }
+  }
+  return convertRealByScan(text, digitsAfterPoint);
+}
+
+RealConversion convertRealByScan(std::string_view text, int digitsAfterPoint) {
   const RealScan scan{scanReal(text)};
   if (scan.error != ErrorId::None) {
     return RealConversion{0.0, scan.error};

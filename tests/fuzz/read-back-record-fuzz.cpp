@@ -1,6 +1,8 @@
 // Fuzz target: the formatted read of one record of "nizovi" with
-// ReadBackFormat, as the file branch reads it back, on arbitrary records.
+// ReadBackFormat, as the file branch reads it back, on arbitrary records;
+// taken from the record's columns, it must give what the item loop gives.
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -36,14 +38,17 @@ struct ReadBack {
   double element;              // the value
 };
 
-void readOneRecord(FuzzRun& run, const std::string& record, ReadBack& values) {
+// The read-back list without its layout: read through the item loop alone.
+constexpr FormatList walkedFormat{readBackItems};
+
+void readOneRecord(FuzzRun& run, const std::string& record, const FormatList& format,
+                   ReadBack& values) {
   openUnit(recordUnit, "nizovi",
            {.access = Access::Direct, .form = Form::Formatted, .recl = 80, .status = Status::New});
   for (auto& [handle, file] : run.fake.files) {
     file.bytes = record;
   }
-  beginRead(recordUnit, ReadBackFormat, 1,
-            {into(values.label_i), into(values.i), into(values.label_d)},
+  beginRead(recordUnit, format, 1, {into(values.label_i), into(values.i), into(values.label_d)},
             ItemBatchEnd::MoreItemsFollow);
   continueRead({into(values.element)}, ItemBatchEnd::EndOfStatement);
   closeUnit(recordUnit, Disposition::None);
@@ -58,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string record{fuzz::recordOf(fuzz::textOf(data, size))};
   fuzz::FuzzRun run;
   fuzz::ReadBack values{};
-  const int status{run.statusOf([&] { fuzz::readOneRecord(run, record, values); })};
+  const int status{run.statusOf([&] { fuzz::readOneRecord(run, record, ReadBackFormat, values); })};
   require(status == -1 || status == 1, "the read-back ended with a status other than 1");
   if (status == 1) {
     require(fuzz::isReport(run.fake.standardError, "READ(nizovi)"),
@@ -72,5 +77,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "the record file was changed or left open");
   require(run.fake.standardOutput.empty(), "the read wrote to the screen");
   require(run.fake.liveAllocations == 0, "memory of the unit was kept");
+  // The record's columns give what the item loop alone gives, bit for bit.
+  fuzz::FuzzRun walk;
+  fuzz::ReadBack walked{};
+  const int walkStatus{
+      walk.statusOf([&] { fuzz::readOneRecord(walk, record, fuzz::walkedFormat, walked); })};
+  require(walkStatus == status && walk.fake.standardError == run.fake.standardError,
+          "the record's columns and the item loop end the read differently");
+  require(walked.label_i == values.label_i && walked.i == values.i &&
+              walked.label_d == values.label_d &&
+              std::bit_cast<std::uint64_t>(walked.element) ==
+                  std::bit_cast<std::uint64_t>(values.element),
+          "the record's columns and the item loop store different values");
   return 0;
 }

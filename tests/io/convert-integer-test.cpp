@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,14 @@ constexpr IntegerCase integerCases[] = {
     {"-", 0, ok},
     {"+", 0, ok},
     {"", 0, ok},
+    {"+0", 0, ok},
+    {"-0", 0, ok},
+    {"999999999", 999999999, ok},
+    {"-999999999", -999999999, ok},
+    {"+000000001", 1, ok},
+    {"1000000000", 1000000000, ok},
+    {"9999999999", 0, ErrorId::IntegerOverflow},
+    {"12#", 0, ok},
     {"2147483647", 2147483647, ok},
     {"-2147483647", -2147483647, ok},
     {"0000000000002147483647", 2147483647, ok},
@@ -100,6 +109,31 @@ TEST(ConvertInteger, ConvertsEachText) {
         << "input \"" << c.text << "\": expected " << describe(c.value, c.error) << ", got "
         << describe(got.value, got.error);
   }
+}
+
+// Decimal texts of every length around the limit, with and without a sign
+// and leading zeros, against the value of their digits.
+TEST(ConvertInteger, DecimalTextsGiveTheirValue) {
+  std::mt19937_64 random{20261216};
+  long mismatches{0};
+  for (int round{0}; round < 200000; ++round) {
+    std::string text{round % 3 == 0 ? "" : (round % 3 == 1 ? "-" : "+")};
+    const auto digits{static_cast<int>(1 + random() % 12)};
+    for (int digit{0}; digit < digits; ++digit) {
+      text += static_cast<char>('0' + random() % (random() % 4 == 0 ? 1 : 10));
+    }
+    const long long magnitude{std::stoll(text.substr(text[0] == '-' || text[0] == '+' ? 1 : 0))};
+    const IntegerConversion got{convertInteger(text)};
+    const bool fits{magnitude <= 2147483647};
+    const std::int32_t expected{
+        fits ? static_cast<std::int32_t>(text[0] == '-' ? -magnitude : magnitude) : 0};
+    const ErrorId error{fits ? ok : ErrorId::IntegerOverflow};
+    if ((got.value != expected || got.error != error) && ++mismatches <= 10) {
+      ADD_FAILURE() << "input \"" << text << "\": expected " << describe(expected, error)
+                    << ", got " << describe(got.value, got.error);
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 TEST(ConvertInteger, StopsAtTheGivenLength) {
