@@ -12,7 +12,7 @@ namespace niz {
 
 struct Unit;
 
-inline constexpr std::size_t readAheadSize{65536};
+inline constexpr std::size_t readAheadSize{262144};
 
 struct ReadAhead {
   const Unit* unit;    // whose file the bytes come from; nullptr: none held
