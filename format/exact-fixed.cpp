@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -69,30 +70,40 @@ ExactFixed measureExactFixed(double value, std::int32_t d) {
   if (scaled >= beyondDigits) {
     return ExactFixed{};
   }
-  const std::int32_t digits{scaled == 0 ? 0 : decimalDigits(scaled)};
+  // The integer part straight from the value (exact below 10^16), so that
+  // its digits and those after the point are two chains of work, not one.
+  const auto whole{static_cast<std::uint64_t>(std::fabs(value))};
+  const std::uint64_t fraction{scaled - whole * decimalPowers[static_cast<std::size_t>(d)]};
   // A value below 1 shows no digit before the point.
-  const std::int32_t integerDigits{std::max(digits - d, 0)};
+  const std::int32_t integerDigits{whole == 0 ? 0 : decimalDigits(whole)};
   const bool negative{value < 0};
-  return ExactFixed{scaled, digits, negative, d, (negative ? 1 : 0) + integerDigits + 1 + d};
+  return ExactFixed{whole,    fraction, integerDigits,
+                    negative, d,        (negative ? 1 : 0) + integerDigits + 1 + d};
 }
+
+namespace {
+
+// The last `count` digits of `value` ending before `end`, in the quicker
+// 32-bit arithmetic when the value fits.
+void putDigits(char* end, std::uint64_t value, std::int32_t count) {
+  if (value <= UINT32_MAX) {
+    putDigitsBefore(end, static_cast<std::uint32_t>(value), count);
+  } else {
+    putDigitsBefore(end, value, count);
+  }
+}
+
+} // namespace
 
 void spellExactFixed(const ExactFixed& text, char* out) {
   char* const end{out + text.length};
   if (text.negative) {
     *out = '-';
   }
-  // From the last digit back: d digits, the point, the integer digits.
   char* const point{end - text.d - 1};
   *point = '.';
-  const std::int32_t integerDigits{std::max(text.digits - text.d, 0)};
-  if (text.scaled <= UINT32_MAX) {
-    // The common case, in the quicker 32-bit arithmetic.
-    const std::uint32_t rest{putDigitsBefore(end, static_cast<std::uint32_t>(text.scaled), text.d)};
-    putDigitsBefore(point, rest, integerDigits);
-    return;
-  }
-  const std::uint64_t rest{putDigitsBefore(end, text.scaled, text.d)};
-  putDigitsBefore(point, rest, integerDigits);
+  putDigits(end, text.fraction, text.d);
+  putDigits(point, text.whole, text.integerDigits);
 }
 
 } // namespace niz

@@ -10,11 +10,12 @@ namespace niz {
 // A real that is exact to d places, measured for its Fw.d text: |value| x
 // 10^d is an integer below 10^16.
 struct ExactFixed {
-  std::uint64_t scaled; // |value| x 10^d
-  std::int32_t digits;  // digits of scaled; 0 for zero
-  bool negative;        // the text starts with "-"
-  std::int32_t d;       // digits after the point
-  std::int32_t length;  // characters of the text; 0: the value is not exact to d places
+  std::uint64_t whole;        // the integer part of |value|
+  std::uint64_t fraction;     // the d digits after the point, as an integer
+  std::int32_t integerDigits; // digits before the point; none below 1
+  bool negative;              // the text starts with "-"
+  std::int32_t d;             // digits after the point
+  std::int32_t length;        // characters of the text; 0: the value is not exact to d places
 };
 
 // Measures `value` when value x 10^d is an integer below 10^16 (d from 0 to

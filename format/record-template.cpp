@@ -73,13 +73,19 @@ void placeCharacters(char* field, std::int32_t w, std::string_view value) {
 
 } // namespace
 
-[[gnu::flatten]] bool placeByTemplate(IoStatement& statement, const RecordTemplate& layout,
-                                      ItemBatch values) {
+bool placeByTemplate(IoStatement& statement, const RecordTemplate& layout, ItemBatch values) {
+  if (statement.formatPosition != 0 || statement.recordLength != 0 ||
+      statement.pendingBlanks != 0) {
+    return false;
+  }
+  return placeByTemplateAtStart(statement, layout, values);
+}
+
+[[gnu::flatten]] bool placeByTemplateAtStart(IoStatement& statement, const RecordTemplate& layout,
+                                             ItemBatch values) {
   Unit& unit{*statement.unit};
   RecordBuffer& buffer{unit.buffer};
-  if (!layout.usable || statement.formatPosition != 0 || statement.recordLength != 0 ||
-      statement.pendingBlanks != 0 ||
-      values.size() != static_cast<std::size_t>(layout.fieldCount) ||
+  if (!layout.usable || values.size() != static_cast<std::size_t>(layout.fieldCount) ||
       buffer.limit - buffer.position + 1 < layout.length) {
     return false;
   }

@@ -96,4 +96,9 @@ constexpr RecordTemplate makeTemplate(std::span<const EditItem> items) {
 // then at the end of its list. False, with nothing done, otherwise.
 bool placeByTemplate(IoStatement& statement, const RecordTemplate& layout, ItemBatch values);
 
+// The same for a statement that has just begun, so nothing is placed or
+// owed yet: the statement's counters need no look (a look at the counters
+// just set costs more than the rest of the check).
+bool placeByTemplateAtStart(IoStatement& statement, const RecordTemplate& layout, ItemBatch values);
+
 } // namespace niz

@@ -93,7 +93,8 @@ void beginWrite(UnitNumber number, Format format, RecordNumber record,
   if (format.list == nullptr) {
     startFreeFormWrite(*statement);
   } else if (end == ItemBatchEnd::EndOfStatement && format.list->layout != nullptr &&
-             placeByTemplate(*statement, *format.list->layout, {items.begin(), items.size()})) {
+             placeByTemplateAtStart(*statement, *format.list->layout,
+                                    {items.begin(), items.size()})) {
     // A whole record from its template: the list has nothing left to carry
     // out, so the record ends at once.
     endRecord(*statement);
