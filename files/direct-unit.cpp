@@ -260,6 +260,8 @@ constexpr UnitSteps directSteps{
     .close = closeDirect,
     .fail = keepBuffer,
     .writeHeld = writeHeldRecords,
+    .wholeRecordRoom = nullptr, // every record is padded in the buffer
+    .endWholeRecord = nullptr,
 };
 
 } // namespace niz

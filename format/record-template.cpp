@@ -81,12 +81,8 @@ bool placeByTemplate(IoStatement& statement, const RecordTemplate& layout, ItemB
   return placeByTemplateAtStart(statement, layout, values);
 }
 
-[[gnu::flatten]] bool placeByTemplateAtStart(IoStatement& statement, const RecordTemplate& layout,
-                                             ItemBatch values) {
-  Unit& unit{*statement.unit};
-  RecordBuffer& buffer{unit.buffer};
-  if (!layout.usable || values.size() != static_cast<std::size_t>(layout.fieldCount) ||
-      buffer.limit - buffer.position + 1 < layout.length) {
+bool templateTakes(const RecordTemplate& layout, ItemBatch values) {
+  if (!layout.usable || values.size() != static_cast<std::size_t>(layout.fieldCount)) {
     return false;
   }
   for (std::size_t index{0}; index < values.size(); ++index) {
@@ -94,8 +90,12 @@ bool placeByTemplate(IoStatement& statement, const RecordTemplate& layout, ItemB
       return false;
     }
   }
-  char* const record{buffer.storage + buffer.position};
-  if (buffer.limit - buffer.position + 1 >= static_cast<int>(templateRoom)) {
+  return true;
+}
+
+[[gnu::flatten]] void fillFromTemplate(char* record, std::size_t room, const RecordTemplate& layout,
+                                       ItemBatch values) {
+  if (room >= templateRoom) {
     // The whole template at once: a copy of fixed size needs no call.
     std::memcpy(record, layout.text.data(), templateRoom);
   } else {
@@ -121,10 +121,26 @@ bool placeByTemplate(IoStatement& statement, const RecordTemplate& layout, ItemB
       break;
     }
   }
-  buffer.position = static_cast<std::int16_t>(buffer.position + layout.length);
+}
+
+void finishTemplateRecord(IoStatement& statement, const RecordTemplate& layout) {
   statement.recordLength = layout.length;
   statement.formatPosition = static_cast<std::int16_t>(statement.format->items.size() - 1);
+}
+
+bool placeByTemplateAtStart(IoStatement& statement, const RecordTemplate& layout,
+                            ItemBatch values) {
+  Unit& unit{*statement.unit};
+  RecordBuffer& buffer{unit.buffer};
+  const int room{buffer.limit - buffer.position + 1};
+  if (room < layout.length || !templateTakes(layout, values)) {
+    return false;
+  }
+  fillFromTemplate(buffer.storage + buffer.position, static_cast<std::size_t>(room), layout,
+                   values);
+  buffer.position = static_cast<std::int16_t>(buffer.position + layout.length);
   unit.bufferDirty = true;
+  finishTemplateRecord(statement, layout);
   return true;
 }
 

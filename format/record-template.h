@@ -101,4 +101,18 @@ bool placeByTemplate(IoStatement& statement, const RecordTemplate& layout, ItemB
 // just set costs more than the rest of the check).
 bool placeByTemplateAtStart(IoStatement& statement, const RecordTemplate& layout, ItemBatch values);
 
+// The steps of placeByTemplateAtStart, for a record placed elsewhere than in
+// the unit's buffer. True when `layout` can place `values`: usable, and one
+// value of the matching type for each field.
+bool templateTakes(const RecordTemplate& layout, ItemBatch values);
+
+// Writes the record of `values` from `layout` at `record`, which has room
+// for `room` characters (at least the layout's length).
+void fillFromTemplate(char* record, std::size_t room, const RecordTemplate& layout,
+                      ItemBatch values);
+
+// Leaves the statement as after the record's placing: its characters
+// counted, the format walk at the end of its list.
+void finishTemplateRecord(IoStatement& statement, const RecordTemplate& layout);
+
 } // namespace niz

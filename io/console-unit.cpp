@@ -170,6 +170,28 @@ void endWriteRecord(IoStatement& statement) {
   unit.bufferDirty = false;
 }
 
+// A whole record goes straight into the held output after the open line's
+// end: its carriage-control character's place takes the line feed. A line
+// not open, or a record begun, takes the buffer's way.
+char* wholeConsoleRecordRoom(IoStatement& statement, std::size_t size) {
+  Unit& unit{*statement.unit};
+  if (!unit.lineOpen || unit.recordStarted || size + 1 > heldOutputSize) {
+    return nullptr;
+  }
+  return heldRoom(unit, size + 1) + 1;
+}
+
+// As endWriteRecord for a record of text: the line end, then the text, held
+// and checked together.
+void endWholeConsoleRecord(IoStatement& statement, char* record, std::size_t length) {
+  Unit& unit{*statement.unit};
+  record[-1] = '\r';
+  record[0] = '\n';
+  holdPlaced(length + 1);
+  unit.lineOpen = true;
+  statement.recordLength = 0;
+}
+
 // An open line is ended; the console itself lives for the whole run.
 // subtle: with one console unit this may be its reading side (handle 0); the
 // line end still goes to standard output.
@@ -202,6 +224,8 @@ constexpr UnitSteps consoleSteps{
     .close = closeConsole,
     .fail = dropConsoleBuffer,
     .writeHeld = writeHeldConsoleOutput,
+    .wholeRecordRoom = wholeConsoleRecordRoom,
+    .endWholeRecord = endWholeConsoleRecord,
 };
 
 Unit makeConsoleUnit(IoState& state, std::size_t which, platform::Handle handle) {

@@ -59,6 +59,23 @@ void holdLineAndText(Unit& unit, std::span<const char> lead, std::span<const cha
   held.reportedEnd = held.length;
 }
 
+char* heldRoom(Unit& unit, std::size_t size) {
+  HeldOutput& held{ioState().held};
+  if (held.unit != nullptr && (held.unit != &unit || held.length + size > area.size())) {
+    writeOutHeld();
+  }
+  if (held.unit == nullptr) {
+    held = HeldOutput{&unit, streamed, 0, 0};
+  }
+  return area.data() + held.length;
+}
+
+void holdPlaced(std::size_t count) {
+  HeldOutput& held{ioState().held};
+  held.length += static_cast<std::uint32_t>(count);
+  held.reportedEnd = held.length;
+}
+
 void writeOutHeld() {
   IoState& state{ioState()};
   const HeldOutput held{state.held};

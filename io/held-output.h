@@ -37,6 +37,15 @@ void holdOutput(Unit& unit, std::int64_t at, std::span<const char> bytes, bool r
 // text follows the line end), in one piece when the area has room.
 void holdLineAndText(Unit& unit, std::span<const char> lead, std::span<const char> bytes);
 
+// Room for `size` bytes of `unit` after what it holds, to be written in
+// place and then held by holdPlaced: other output held, or too little room
+// left, first goes out. Nothing else may be held in between.
+char* heldRoom(Unit& unit, std::size_t size);
+
+// Holds the `count` bytes written at the room heldRoom gave; a failure to
+// write them is reported.
+void holdPlaced(std::size_t count);
+
 // Writes out everything held, as the unit's writes that put it there would
 // have: a failure is reported against a write on that unit, whatever
 // statement is in progress.

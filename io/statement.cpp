@@ -74,6 +74,27 @@ void transferItems(IoStatement& statement, ItemBatch items, ItemBatchEnd end) {
   }
 }
 
+// A whole record from its template: the list has nothing left to carry
+// out, so the record ends at once; where the unit has room for it in its
+// output, it is placed there, else in the buffer. False, with nothing done,
+// when the template cannot place the values.
+bool writeWholeRecord(IoStatement& statement, const RecordTemplate& layout, ItemBatch values) {
+  const UnitSteps& steps{*statement.unit->steps};
+  if (steps.wholeRecordRoom != nullptr && layout.length > 1 && templateTakes(layout, values)) {
+    if (char* const record{steps.wholeRecordRoom(statement, templateRoom)}; record != nullptr) {
+      fillFromTemplate(record, templateRoom, layout, values);
+      finishTemplateRecord(statement, layout);
+      steps.endWholeRecord(statement, record, static_cast<std::size_t>(layout.length));
+      return true;
+    }
+  }
+  if (!placeByTemplateAtStart(statement, layout, values)) {
+    return false;
+  }
+  endRecord(statement);
+  return true;
+}
+
 // Closes `unit`, connected to `number`, without touching the statement's kind.
 void closeConnection(UnitNumber number, Unit& unit, Disposition disposition) {
   IoStatement& statement{ioState().statement};
@@ -93,11 +114,7 @@ void beginWrite(UnitNumber number, Format format, RecordNumber record,
   if (format.list == nullptr) {
     startFreeFormWrite(*statement);
   } else if (end == ItemBatchEnd::EndOfStatement && format.list->layout != nullptr &&
-             placeByTemplateAtStart(*statement, *format.list->layout,
-                                    {items.begin(), items.size()})) {
-    // A whole record from its template: the list has nothing left to carry
-    // out, so the record ends at once.
-    endRecord(*statement);
+             writeWholeRecord(*statement, *format.list->layout, {items.begin(), items.size()})) {
     return;
   }
   transferItems(*statement, {items.begin(), items.size()}, end);

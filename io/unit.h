@@ -44,6 +44,12 @@ struct UnitSteps {
   // error that the unit's own write of the failing byte would have raised,
   // or ErrorId::None.
   ErrorId (*writeHeld)(Unit& unit, const HeldOutput& held, std::span<const char> bytes);
+  // Optional (nullptr: every record is placed in the buffer). Where a whole
+  // record of up to `size` characters, carriage control first, can be
+  // placed so that it goes out without a copy; nullptr when it cannot.
+  char* (*wholeRecordRoom)(IoStatement& statement, std::size_t size);
+  // Ends the whole record of `length` characters placed at `record` there.
+  void (*endWholeRecord)(IoStatement& statement, char* record, std::size_t length);
 };
 
 struct RecordBuffer {

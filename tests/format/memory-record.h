@@ -33,6 +33,8 @@ inline constexpr UnitSteps memorySteps{
     .close = closeNothing,
     .fail = doNothing,
     .writeHeld = writeNothing,
+    .wholeRecordRoom = nullptr,
+    .endWholeRecord = nullptr,
 };
 inline char memoryName[]{"memory"};
 
