@@ -63,4 +63,33 @@ Unsigned putDigitsBefore(char* end, Unsigned value, std::int32_t count) {
   return value;
 }
 
+// Writes all the digits of `value` (one for 0) so that they end just
+// before `end`, and returns where they begin: a right-justified number
+// needs no digit count first.
+template <typename Unsigned> char* putAllDigitsBefore(char* end, Unsigned value) {
+  while (value >= 100U) {
+    const auto pair{static_cast<std::size_t>(value % 100U) * 2};
+    value /= 100U;
+    end -= 2;
+    end[0] = digitPairs[pair];
+    end[1] = digitPairs[pair + 1];
+  }
+  if (value >= 10U) {
+    end -= 2;
+    end[0] = digitPairs[static_cast<std::size_t>(value) * 2];
+    end[1] = digitPairs[static_cast<std::size_t>(value) * 2 + 1];
+    return end;
+  }
+  *--end = static_cast<char>('0' + value);
+  return end;
+}
+
+// True when `value` has at most `room` digits (none fit in no room).
+constexpr bool digitsFit(std::uint64_t value, std::int32_t room) {
+  if (room <= 0) {
+    return false;
+  }
+  return room >= 20 || value < decimalPowers[static_cast<std::size_t>(room)];
+}
+
 } // namespace niz

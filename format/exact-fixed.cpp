@@ -62,23 +62,19 @@ std::uint64_t scaledMagnitude(double value, std::int32_t d) {
 
 } // namespace
 
-ExactFixed measureExactFixed(double value, std::int32_t d) {
+ExactParts exactParts(double value, std::int32_t d) {
   if (d < 0 || d > largestPlaces) {
-    return ExactFixed{};
+    return ExactParts{};
   }
   const std::uint64_t scaled{scaledMagnitude(value, d)};
   if (scaled >= beyondDigits) {
-    return ExactFixed{};
+    return ExactParts{};
   }
   // The integer part straight from the value (exact below 10^16), so that
   // its digits and those after the point are two chains of work, not one.
   const auto whole{static_cast<std::uint64_t>(std::fabs(value))};
   const std::uint64_t fraction{scaled - whole * decimalPowers[static_cast<std::size_t>(d)]};
-  // A value below 1 shows no digit before the point.
-  const std::int32_t integerDigits{whole == 0 ? 0 : decimalDigits(whole)};
-  const bool negative{value < 0};
-  return ExactFixed{whole,    fraction, integerDigits,
-                    negative, d,        (negative ? 1 : 0) + integerDigits + 1 + d};
+  return ExactParts{whole, fraction, value < 0, true};
 }
 
 namespace {
@@ -95,15 +91,39 @@ void putDigits(char* end, std::uint64_t value, std::int32_t count) {
 
 } // namespace
 
-void spellExactFixed(const ExactFixed& text, char* out) {
-  char* const end{out + text.length};
-  if (text.negative) {
-    *out = '-';
-  }
-  char* const point{end - text.d - 1};
+char* spellExactFixedBefore(const ExactParts& parts, std::int32_t d, char* end) {
+  char* const point{end - d - 1};
+  putDigits(end, parts.fraction, d);
   *point = '.';
-  putDigits(end, text.fraction, text.d);
-  putDigits(point, text.whole, text.integerDigits);
+  // A value below 1 shows no digit before the point.
+  char* first{point};
+  if (parts.whole > UINT32_MAX) {
+    first = putAllDigitsBefore(point, parts.whole);
+  } else if (parts.whole != 0) {
+    first = putAllDigitsBefore(point, static_cast<std::uint32_t>(parts.whole));
+  }
+  if (parts.negative) {
+    *--first = '-';
+  }
+  return first;
+}
+
+bool exactFixedFits(const ExactParts& parts, std::int32_t w, std::int32_t d) {
+  const std::int32_t room{w - d - 1 - (parts.negative ? 1 : 0)}; // for the integer digits
+  return room >= 0 && (parts.whole == 0 || digitsFit(parts.whole, room));
+}
+
+ExactFixed measureExactFixed(double value, std::int32_t d) {
+  const ExactParts parts{exactParts(value, d)};
+  if (!parts.exact) {
+    return ExactFixed{};
+  }
+  const std::int32_t integerDigits{parts.whole == 0 ? 0 : decimalDigits(parts.whole)};
+  return ExactFixed{parts, d, (parts.negative ? 1 : 0) + integerDigits + 1 + d};
+}
+
+void spellExactFixed(const ExactFixed& text, char* out) {
+  spellExactFixedBefore(text.parts, text.d, out + text.length);
 }
 
 } // namespace niz

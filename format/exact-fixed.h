@@ -7,24 +7,40 @@
 
 namespace niz {
 
-// A real that is exact to d places, measured for its Fw.d text: |value| x
-// 10^d is an integer below 10^16.
-struct ExactFixed {
-  std::uint64_t whole;        // the integer part of |value|
-  std::uint64_t fraction;     // the d digits after the point, as an integer
-  std::int32_t integerDigits; // digits before the point; none below 1
-  bool negative;              // the text starts with "-"
-  std::int32_t d;             // digits after the point
-  std::int32_t length;        // characters of the text; 0: the value is not exact to d places
+// The parts of a real that is exact to d places: |value| x 10^d is an
+// integer below 10^16.
+struct ExactParts {
+  std::uint64_t whole;    // the integer part of |value|
+  std::uint64_t fraction; // the d digits after the point, as an integer
+  bool negative;          // the text starts with "-"
+  bool exact;             // false: the value is not exact to d places
 };
 
-// Measures `value` when value x 10^d is an integer below 10^16 (d from 0 to
-// 15); any other value gets length 0 and must be edited the general way.
+// The parts of `value` when value x 10^d is an integer below 10^16 (d from 0
+// to 15); any other value is not exact and must be edited the general way.
+ExactParts exactParts(double value, std::int32_t d);
+
+// Writes the Fw.d text of exact `parts` so that it ends just before `end`
+// and returns its first character: the text the general editing gives, as
+// no digit needs rounding: no 0 before the point, "-" for a negative value,
+// zero unsigned.
+char* spellExactFixedBefore(const ExactParts& parts, std::int32_t d, char* end);
+
+// True when the text of exact `parts` fits a field of w columns.
+bool exactFixedFits(const ExactParts& parts, std::int32_t w, std::int32_t d);
+
+// An exact real measured for its text.
+struct ExactFixed {
+  ExactParts parts;    // its parts
+  std::int32_t d;      // digits after the point
+  std::int32_t length; // characters of the text; 0: the value is not exact to d places
+};
+
+// Measures `value` as exactParts does.
 ExactFixed measureExactFixed(double value, std::int32_t d);
 
 // Writes the `text.length` characters of a measured text (length above 0)
-// at `out`: the one the general editing gives, as no digit needs rounding:
-// no 0 before the point, "-" for a negative value, zero unsigned.
+// at `out`.
 void spellExactFixed(const ExactFixed& text, char* out);
 
 } // namespace niz

@@ -29,28 +29,27 @@ bool matches(const FieldPlace& field, const Item& value) {
 }
 
 // Iw: the text right-justified over the template's blanks, or asterisks.
+// Written from the field's end back, so no digit count is needed first.
 void placeInteger(char* field, std::int32_t w, std::int32_t value) {
   const std::uint32_t magnitude{value < 0 ? 0U - static_cast<std::uint32_t>(value)
                                           : static_cast<std::uint32_t>(value)};
-  const std::int32_t digits{decimalDigits(magnitude)};
-  const std::int32_t length{digits + (value < 0 ? 1 : 0)};
-  if (length > w) {
+  if (!digitsFit(magnitude, w - (value < 0 ? 1 : 0))) {
     std::fill_n(field, w, '*');
     return;
   }
-  putDigitsBefore(field + w, magnitude, digits);
+  char* const first{putAllDigitsBefore(field + w, magnitude)};
   if (value < 0) {
-    field[w - length] = '-';
+    first[-1] = '-';
   }
 }
 
 void placeReal(char* field, std::int32_t w, std::int32_t d, double value) {
-  if (const ExactFixed exact{measureExactFixed(value, d)}; exact.length > 0) {
-    if (exact.length > w) {
+  if (const ExactParts exact{exactParts(value, d)}; exact.exact) {
+    if (!exactFixedFits(exact, w, d)) {
       std::fill_n(field, w, '*');
       return;
     }
-    spellExactFixed(exact, field + (w - exact.length));
+    spellExactFixedBefore(exact, d, field + w);
     return;
   }
   const RealText text{measureReal(value, d)};

@@ -49,13 +49,25 @@ std::vector<std::uint64_t> samples() {
   return values;
 }
 
+// All the digits of `value` written back from the end of a buffer.
+template <typename Unsigned> std::string allDigits(Unsigned value) {
+  std::array<char, 24> text{};
+  const char* const first{putAllDigitsBefore(text.data() + text.size(), value)};
+  return std::string(first, text.cend());
+}
+
 TEST(DigitPairs, SameDigitsAsTheLibrary) {
   for (const std::uint64_t value : samples()) {
     const std::string expected{libraryText(value)};
+    const auto count{static_cast<std::int32_t>(expected.size())};
+    ASSERT_EQ(allDigits(value), expected) << value;
+    ASSERT_TRUE(digitsFit(value, count)) << value;
+    ASSERT_FALSE(digitsFit(value, count - 1)) << value;
     ASSERT_EQ(decimalDigits(value), static_cast<std::int32_t>(expected.size())) << value;
     ASSERT_EQ(fixedText(value, 0), expected) << value;
     ASSERT_EQ(fixedText(value, 3), "000" + expected) << value;
     if (value <= UINT32_MAX) {
+      ASSERT_EQ(allDigits(static_cast<std::uint32_t>(value)), expected) << value;
       ASSERT_EQ(fixedText(static_cast<std::uint32_t>(value), 0), expected) << value;
     }
   }
