@@ -16,10 +16,11 @@
 namespace niz {
 namespace {
 
-// The common beginning; returns the statement, or nullptr when the number is
-// not connected and the failure was not the run's first.
-IoStatement* beginStatement(StatementKind kind, UnitNumber number, Format format,
-                            RecordNumber record) {
+// The common beginning, before the unit's own begin step; returns the
+// statement, or nullptr when the number is not connected and the failure
+// was not the run's first.
+IoStatement* openStatement(StatementKind kind, UnitNumber number, Format format,
+                           RecordNumber record) {
   IoStatement& statement{ioState().statement};
   statement.kind = kind;
   statement.recordNumber = record;
@@ -36,8 +37,17 @@ IoStatement* beginStatement(StatementKind kind, UnitNumber number, Format format
                                            : ErrorId::FileReadOnly);
     return nullptr;
   }
-  unit->steps->begin(statement);
   return &statement;
+}
+
+// The common beginning and the unit's begin step.
+IoStatement* beginStatement(StatementKind kind, UnitNumber number, Format format,
+                            RecordNumber record) {
+  IoStatement* const statement{openStatement(kind, number, format, record)};
+  if (statement != nullptr) {
+    statement->unit->steps->begin(*statement);
+  }
+  return statement;
 }
 
 void endStatement(IoStatement& statement) {
@@ -74,24 +84,24 @@ void transferItems(IoStatement& statement, ItemBatch items, ItemBatchEnd end) {
   }
 }
 
-// A whole record from its template: the list has nothing left to carry
-// out, so the record ends at once; where the unit has room for it in its
-// output, it is placed there, else in the buffer. False, with nothing done,
-// when the template cannot place the values.
-bool writeWholeRecord(IoStatement& statement, const RecordTemplate& layout, ItemBatch values) {
+// A whole record from its template, placed where the unit has room for it
+// in its output, so that nothing is copied; the list has nothing left to
+// carry out, so the record ends at once. Needs no begin step: nothing of
+// the unit's buffer is used. False, with nothing done, when the unit has no
+// such room or the template cannot place the values.
+bool writeWholeRecordInOutput(IoStatement& statement, const RecordTemplate& layout,
+                              ItemBatch values) {
   const UnitSteps& steps{*statement.unit->steps};
-  if (steps.wholeRecordRoom != nullptr && layout.length > 1 && templateTakes(layout, values)) {
-    if (char* const record{steps.wholeRecordRoom(statement, templateRoom)}; record != nullptr) {
-      fillFromTemplate(record, templateRoom, layout, values);
-      finishTemplateRecord(statement, layout);
-      steps.endWholeRecord(statement, record, static_cast<std::size_t>(layout.length));
-      return true;
-    }
-  }
-  if (!placeByTemplateAtStart(statement, layout, values)) {
+  if (steps.wholeRecordRoom == nullptr || layout.length <= 1 || !templateTakes(layout, values)) {
     return false;
   }
-  endRecord(statement);
+  char* const record{steps.wholeRecordRoom(statement, templateRoom)};
+  if (record == nullptr) {
+    return false;
+  }
+  fillFromTemplate(record, templateRoom, layout, values);
+  finishTemplateRecord(statement, layout);
+  steps.endWholeRecord(statement, record, static_cast<std::size_t>(layout.length));
   return true;
 }
 
@@ -107,17 +117,25 @@ void closeConnection(UnitNumber number, Unit& unit, Disposition disposition) {
 
 void beginWrite(UnitNumber number, Format format, RecordNumber record,
                 std::initializer_list<Item> items, ItemBatchEnd end) {
-  IoStatement* const statement{beginStatement(StatementKind::Write, number, format, record)};
+  IoStatement* const statement{openStatement(StatementKind::Write, number, format, record)};
   if (statement == nullptr) {
     return;
   }
-  if (format.list == nullptr) {
-    startFreeFormWrite(*statement);
-  } else if (end == ItemBatchEnd::EndOfStatement && format.list->layout != nullptr &&
-             writeWholeRecord(*statement, *format.list->layout, {items.begin(), items.size()})) {
+  const ItemBatch values{items.begin(), items.size()};
+  const RecordTemplate* const layout{format.list != nullptr ? format.list->layout : nullptr};
+  const bool wholeRecord{end == ItemBatchEnd::EndOfStatement && layout != nullptr};
+  if (wholeRecord && writeWholeRecordInOutput(*statement, *layout, values)) {
     return;
   }
-  transferItems(*statement, {items.begin(), items.size()}, end);
+  statement->unit->steps->begin(*statement);
+  if (format.list == nullptr) {
+    startFreeFormWrite(*statement);
+  } else if (wholeRecord && placeByTemplateAtStart(*statement, *layout, values)) {
+    // The record from its template in the buffer: it ends at once.
+    endRecord(*statement);
+    return;
+  }
+  transferItems(*statement, values, end);
 }
 
 void beginRead(UnitNumber number, Format format, RecordNumber record,
