@@ -30,8 +30,8 @@ workloads=(
   "tiny|2;1 0;1|5|30"
   "screen-9999|9999;0.5 -1000;1|3|10"
   "file-9999|9999;0.5 -1000;2;9999;1|3|10"
-  "screen-1e6|1000000;0.5 -1000;1|1|2"
-  "file-1e5|99999;0.5 -1000;2;99999;1|1|4"
+  "screen-1e6|1000000;0.5 -1000;1|2|5"
+  "file-1e5|99999;0.5 -1000;2;99999;1|2|6"
 )
 
 # Median of the "times" of command INDEX over all round files, in seconds.
