@@ -70,10 +70,15 @@ ExactParts exactParts(double value, std::int32_t d) {
   if (scaled >= beyondDigits) {
     return ExactParts{};
   }
-  // The integer part straight from the value (exact below 10^16), so that
-  // its digits and those after the point are two chains of work, not one.
-  const auto whole{static_cast<std::uint64_t>(std::fabs(value))};
-  const std::uint64_t fraction{scaled - whole * decimalPowers[static_cast<std::size_t>(d)]};
+  // Both parts straight from the value, not from the check's integer: the
+  // digits need not wait for the check, whose outcome is foreseen. Exact: the
+  // integer part of a value below 10^16 is a double, so is what is left, and
+  // that times 10^d is an integer below 10^d for a value exact to d places.
+  const double magnitude{std::fabs(value)};
+  const double integerPart{std::trunc(magnitude)};
+  const auto whole{static_cast<std::uint64_t>(integerPart)};
+  const auto fraction{static_cast<std::uint64_t>(
+      (magnitude - integerPart) * static_cast<double>(decimalPowers[static_cast<std::size_t>(d)]))};
   return ExactParts{whole, fraction, value < 0, true};
 }
 
