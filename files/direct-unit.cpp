@@ -147,20 +147,9 @@ ErrorId writeHeldRecords(Unit& unit, const HeldOutput& held, std::span<const cha
 // Pads the record to its length, adds CR LF, stores it, advances the record.
 void endDirectWrite(IoStatement& statement) {
   Unit& unit{*statement.unit};
-  RecordBuffer& buffer{unit.buffer};
-  const int padding{std::max(unit.recordSize - 2 - statement.recordLength, 0)};
-  if (statement.pendingBlanks == 0 && buffer.limit - buffer.position + 1 >= padding + 2) {
-    // The rest of the record fits the buffer: blanks and line end at once.
-    char* const rest{std::fill_n(buffer.storage + buffer.position, padding, ' ')};
-    rest[0] = '\r';
-    rest[1] = '\n';
-    buffer.position = static_cast<std::int16_t>(buffer.position + padding + 2);
-    statement.recordLength = static_cast<std::int16_t>(statement.recordLength + padding + 2);
-    unit.bufferDirty = true;
-  } else {
-    statement.pendingBlanks = static_cast<std::int16_t>(padding);
-    putChars(statement, "\r\n");
-  }
+  const int padding{unit.recordSize - 2 - statement.recordLength};
+  statement.pendingBlanks = static_cast<std::int16_t>(std::max(padding, 0));
+  putChars(statement, "\r\n");
   storeDirectBuffer(statement);
   ++unit.currentRecord;
 }

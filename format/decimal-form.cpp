@@ -100,8 +100,7 @@ void putEightDigits(char* into, std::uint64_t value) {
   const std::uint64_t low{value % 10000};
   const std::uint64_t quarters[]{high / 100, high % 100, low / 100, low % 100};
   for (std::size_t quarter{0}; quarter < 4; ++quarter) {
-    into[2 * quarter] = digitPairs[2 * quarters[quarter]];
-    into[2 * quarter + 1] = digitPairs[2 * quarters[quarter] + 1];
+    putPair(into + 2 * quarter, quarters[quarter]);
   }
 }
 

@@ -45,16 +45,20 @@ constexpr std::int32_t decimalDigits(std::uint64_t value) {
   return static_cast<std::int32_t>(estimate) + ((value | 1U) >= decimalPowers[estimate] ? 1 : 0);
 }
 
+// Puts the two digits of `pair` (below 100) at `at`.
+constexpr void putPair(char* at, std::size_t pair) {
+  at[0] = digitPairs[2 * pair];
+  at[1] = digitPairs[2 * pair + 1];
+}
+
 // Writes the last `count` digits of `value` so that they end just before
 // `end`, and returns what is left of the value above them.
 template <typename Unsigned>
 Unsigned putDigitsBefore(char* end, Unsigned value, std::int32_t count) {
   for (; count >= 2; count -= 2) {
-    const auto pair{static_cast<std::size_t>(value % 100U) * 2};
-    value /= 100U;
     end -= 2;
-    end[0] = digitPairs[pair];
-    end[1] = digitPairs[pair + 1];
+    putPair(end, static_cast<std::size_t>(value % 100U));
+    value /= 100U;
   }
   if (count == 1) {
     *--end = static_cast<char>('0' + value % 10U);
@@ -68,16 +72,13 @@ Unsigned putDigitsBefore(char* end, Unsigned value, std::int32_t count) {
 // needs no digit count first.
 template <typename Unsigned> char* putAllDigitsBefore(char* end, Unsigned value) {
   while (value >= 100U) {
-    const auto pair{static_cast<std::size_t>(value % 100U) * 2};
-    value /= 100U;
     end -= 2;
-    end[0] = digitPairs[pair];
-    end[1] = digitPairs[pair + 1];
+    putPair(end, static_cast<std::size_t>(value % 100U));
+    value /= 100U;
   }
   if (value >= 10U) {
     end -= 2;
-    end[0] = digitPairs[static_cast<std::size_t>(value) * 2];
-    end[1] = digitPairs[static_cast<std::size_t>(value) * 2 + 1];
+    putPair(end, static_cast<std::size_t>(value));
     return end;
   }
   *--end = static_cast<char>('0' + value);

@@ -18,6 +18,29 @@ bool follows(const HeldOutput& held, const Unit& unit, std::int64_t at) {
   return held.unit == &unit && (at == streamed || held.offset + held.length == at);
 }
 
+// Room for `size` bytes (at most the area) of `unit` at `at`, after what it
+// holds: other output held, a gap in the file, or too little room left
+// first goes out.
+char* roomFor(Unit& unit, std::int64_t at, std::size_t size) {
+  HeldOutput& held{ioState().held};
+  if (held.unit != nullptr && (!follows(held, unit, at) || held.length + size > area.size())) {
+    writeOutHeld();
+  }
+  if (held.unit == nullptr) {
+    held = HeldOutput{&unit, at, 0, 0};
+  }
+  return area.data() + held.length;
+}
+
+// Holds the `count` bytes just written at the room's place.
+void taken(std::size_t count, bool reported) {
+  HeldOutput& held{ioState().held};
+  held.length += static_cast<std::uint32_t>(count);
+  if (reported) {
+    held.reportedEnd = held.length;
+  }
+}
+
 } // namespace
 
 void holdOutput(Unit& unit, std::int64_t at, std::span<const char> bytes, bool reported) {
@@ -30,51 +53,19 @@ void holdOutput(Unit& unit, std::int64_t at, std::span<const char> bytes, bool r
   if (bytes.empty()) {
     return;
   }
-  HeldOutput& held{ioState().held};
-  if (held.unit != nullptr &&
-      (!follows(held, unit, at) || held.length + bytes.size() > area.size())) {
-    writeOutHeld();
-  }
-  if (held.unit == nullptr) {
-    held = HeldOutput{&unit, at, 0, 0};
-  }
-  std::copy(bytes.begin(), bytes.end(), area.begin() + held.length);
-  held.length += static_cast<std::uint32_t>(bytes.size());
-  if (reported) {
-    held.reportedEnd = held.length;
-  }
+  std::copy(bytes.begin(), bytes.end(), roomFor(unit, at, bytes.size()));
+  taken(bytes.size(), reported);
 }
 
 void holdLineAndText(Unit& unit, std::span<const char> lead, std::span<const char> bytes) {
-  HeldOutput& held{ioState().held};
-  const std::size_t total{lead.size() + bytes.size()};
-  if (held.unit != &unit || held.length + total > area.size()) {
-    holdOutput(unit, streamed, lead, false);
-    holdOutput(unit, streamed, bytes, true);
-    return;
-  }
-  char* const end{std::copy(lead.begin(), lead.end(), area.begin() + held.length)};
-  std::copy(bytes.begin(), bytes.end(), end);
-  held.length += static_cast<std::uint32_t>(total);
-  held.reportedEnd = held.length;
+  char* const room{roomFor(unit, streamed, lead.size() + bytes.size())};
+  std::copy(bytes.begin(), bytes.end(), std::copy(lead.begin(), lead.end(), room));
+  taken(lead.size() + bytes.size(), true);
 }
 
-char* heldRoom(Unit& unit, std::size_t size) {
-  HeldOutput& held{ioState().held};
-  if (held.unit != nullptr && (held.unit != &unit || held.length + size > area.size())) {
-    writeOutHeld();
-  }
-  if (held.unit == nullptr) {
-    held = HeldOutput{&unit, streamed, 0, 0};
-  }
-  return area.data() + held.length;
-}
+char* heldRoom(Unit& unit, std::size_t size) { return roomFor(unit, streamed, size); }
 
-void holdPlaced(std::size_t count) {
-  HeldOutput& held{ioState().held};
-  held.length += static_cast<std::uint32_t>(count);
-  held.reportedEnd = held.length;
-}
+void holdPlaced(std::size_t count) { taken(count, true); }
 
 void writeOutHeld() {
   IoState& state{ioState()};

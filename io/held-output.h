@@ -32,9 +32,9 @@ struct HeldOutput {
 // written without a check, unless a record's text follows them.
 void holdOutput(Unit& unit, std::int64_t at, std::span<const char> bytes, bool reported);
 
-// Holds the console's line end `lead` and the record text `bytes` after it,
-// as the two holdOutput calls would (a failure in either is reported, for
-// text follows the line end), in one piece when the area has room.
+// Holds the console's line end `lead` and the record text `bytes` after it
+// in one piece; a failure in either is reported, for text follows the line
+// end.
 void holdLineAndText(Unit& unit, std::span<const char> lead, std::span<const char> bytes);
 
 // Room for `size` bytes of `unit` after what it holds, to be written in

@@ -13,11 +13,22 @@ void stepBack(IoStatement& statement) {
 }
 
 void putChars(IoStatement& statement, std::string_view characters) {
-  statement.recordLength =
-      static_cast<std::int16_t>(statement.recordLength + statement.pendingBlanks +
-                                static_cast<std::int16_t>(characters.size()));
+  const int count{statement.pendingBlanks + static_cast<int>(characters.size())};
+  statement.recordLength = static_cast<std::int16_t>(statement.recordLength + count);
   Unit& unit{*statement.unit};
   RecordBuffer& buffer{unit.buffer};
+  if (count == 0) {
+    return;
+  }
+  if (buffer.limit - buffer.position + 1 >= count) {
+    // All of it fits: blanks and characters at once.
+    char* const text{std::fill_n(buffer.storage + buffer.position, statement.pendingBlanks, ' ')};
+    std::copy(characters.begin(), characters.end(), text);
+    buffer.position = static_cast<std::int16_t>(buffer.position + count);
+    statement.pendingBlanks = 0;
+    unit.bufferDirty = true;
+    return;
+  }
   while (statement.pendingBlanks > 0 || !characters.empty()) {
     if (buffer.position > buffer.limit) {
       unit.steps->store(statement);
@@ -35,10 +46,10 @@ void putChars(IoStatement& statement, std::string_view characters) {
       unit.bufferDirty = true;
       continue;
     }
-    const auto count{std::min<std::size_t>(static_cast<std::size_t>(room), characters.size())};
-    std::copy_n(characters.data(), count, buffer.storage + buffer.position);
-    buffer.position = static_cast<std::int16_t>(buffer.position + static_cast<int>(count));
-    characters.remove_prefix(count);
+    const auto part{std::min<std::size_t>(static_cast<std::size_t>(room), characters.size())};
+    std::copy_n(characters.data(), part, buffer.storage + buffer.position);
+    buffer.position = static_cast<std::int16_t>(buffer.position + static_cast<int>(part));
+    characters.remove_prefix(part);
     unit.bufferDirty = true;
   }
 }
