@@ -74,9 +74,10 @@ ExactParts exactParts(double value, std::int32_t d) {
   // digits need not wait for the check, whose outcome is foreseen. Exact: the
   // integer part of a value below 10^16 is a double, so is what is left, and
   // that times 10^d is an integer below 10^d for a value exact to d places.
+  // The conversion truncates; below 10^16 it and its way back are exact.
   const double magnitude{std::fabs(value)};
-  const double integerPart{std::trunc(magnitude)};
-  const auto whole{static_cast<std::uint64_t>(integerPart)};
+  const auto whole{static_cast<std::uint64_t>(static_cast<std::int64_t>(magnitude))};
+  const auto integerPart{static_cast<double>(static_cast<std::int64_t>(whole))};
   const auto fraction{static_cast<std::uint64_t>(
       (magnitude - integerPart) * static_cast<double>(decimalPowers[static_cast<std::size_t>(d)]))};
   return ExactParts{whole, fraction, value < 0, true};
