@@ -12,20 +12,9 @@
 namespace niz {
 namespace {
 
+// A real is written from where it lies.
 bool matches(const FieldPlace& field, const Item& value) {
-  switch (field.kind) {
-  case EditKind::EditI:
-    return value.type == ItemType::Integer;
-  case EditKind::EditF:
-    return value.type == ItemType::Real && value.source != nullptr;
-  case EditKind::EditA:
-    return value.type == ItemType::Character;
-  case EditKind::Literal:
-  case EditKind::TabRight:
-  case EditKind::EndOfList:
-    break;
-  }
-  return false;
+  return value.type == field.type && (field.type != ItemType::Real || value.source != nullptr);
 }
 
 // Iw: the text right-justified over the template's blanks, or asterisks.

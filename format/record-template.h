@@ -23,7 +23,24 @@ struct FieldPlace {
   std::int16_t d;          // digits after the point of Fw.d
   std::int16_t item;       // index of its edit item in the list
   std::int16_t readColumn; // its first character on input, where literals take no room
+  ItemType type;           // the type of the values it takes
 };
+
+// The type of the values a data item's field takes.
+constexpr ItemType fieldType(EditKind kind) {
+  switch (kind) {
+  case EditKind::EditI:
+    return ItemType::Integer;
+  case EditKind::EditF:
+    return ItemType::Real;
+  case EditKind::EditA:
+  case EditKind::Literal:
+  case EditKind::TabRight:
+  case EditKind::EndOfList:
+    break;
+  }
+  return ItemType::Character;
+}
 
 inline constexpr std::size_t templateRoom{80};
 inline constexpr std::size_t templateFields{8};
@@ -77,6 +94,7 @@ constexpr RecordTemplate makeTemplate(std::span<const EditItem> items) {
           static_cast<std::int16_t>(item.d),
           static_cast<std::int16_t>(index),
           static_cast<std::int16_t>(readColumn),
+          fieldType(item.kind),
       };
       column += item.w;
       readColumn += item.w;

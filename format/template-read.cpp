@@ -33,22 +33,6 @@ struct FieldText {
   std::int32_t count; // how many
 };
 
-bool matches(EditKind kind, ItemType type) {
-  switch (kind) {
-  case EditKind::EditA:
-    return type == ItemType::Character;
-  case EditKind::EditI:
-    return type == ItemType::Integer;
-  case EditKind::EditF:
-    return type == ItemType::Real;
-  case EditKind::Literal:
-  case EditKind::TabRight:
-  case EditKind::EndOfList:
-    break;
-  }
-  return false;
-}
-
 // Finds the fields of `values` from where the walk stands: at the start of
 // the list, or just after a field's edit item. False when a value would
 // meet the end of the list, or the walk stands anywhere else.
@@ -229,7 +213,7 @@ bool checkRecord(const char* record, const ReadPlan& plan, ItemBatch values, Fie
   for (std::size_t index{0}; index < plan.count; ++index) {
     const FieldPlace& field{plan.first[index]};
     const std::int32_t offset{plan.shift + field.readColumn};
-    if (!matches(field.kind, values[index].type) ||
+    if (values[index].type != field.type ||
         (field.kind != EditKind::EditA &&
          !numericText(record + offset, field.w, room + offset, texts[index]))) {
       return false;
