@@ -2,7 +2,10 @@
 // (8X,'i=',I5,9X,'d=',F15.4) and written to the console.
 #include <benchmark/benchmark.h>
 
+#include <array>
+
 #include "app/program-formats.h"
+#include "format/record-template.h"
 #include "io/console-unit.h"
 #include "io/statement.h"
 #include "memory-platform.h"
@@ -24,5 +27,25 @@ void listingLine(benchmark::State& state) {
   niz::platform::usePlatform(nullptr);
 }
 BENCHMARK(listingLine);
+
+} // namespace
+
+namespace {
+
+// The listing line's record alone, from its template: the share of a line
+// that is editing rather than statement and unit.
+void listingRecordFromTemplate(benchmark::State& state) {
+  std::array<char, niz::templateRoom> record{};
+  std::int32_t index{1};
+  double element{0.0};
+  for (auto _ : state) {
+    niz::fillFromTemplate(record.data(), record.size(), niz::listingLayout,
+                          std::array{niz::item(index), niz::item(element)});
+    benchmark::DoNotOptimize(record);
+    index = index % 99999 + 1;
+    element += 0.25;
+  }
+}
+BENCHMARK(listingRecordFromTemplate);
 
 } // namespace

@@ -14,51 +14,26 @@ namespace niz {
 namespace {
 
 constexpr std::int32_t largestPlaces{15};
-constexpr std::uint64_t beyondDigits{10'000'000'000'000'000}; // 10^16
 
-// 5^d, and the largest odd part m for which m x 5^d stays below 10^16.
-struct FivePower {
-  std::uint64_t power;      // 5^d
-  std::uint64_t largestOdd; // (10^16 - 1) / 5^d
+// What d places ask of a value, and the factors of 10^d; all exact.
+struct PlaceScale {
+  double digitsLimit; // 10^(16 - d): |value| below it is below 10^16 x 10^-d
+  double twoPower;    // 2^d
+  std::uint64_t five; // 5^d
 };
 
-constexpr std::array<FivePower, largestPlaces + 1> fivePowers{[] {
-  std::array<FivePower, largestPlaces + 1> powers{};
-  std::uint64_t power{1};
-  for (FivePower& entry : powers) {
-    entry = FivePower{power, (beyondDigits - 1) / power};
-    power *= 5;
+constexpr std::array<PlaceScale, largestPlaces + 1> placeScales{[] {
+  std::array<PlaceScale, largestPlaces + 1> scales{};
+  for (std::size_t d{0}; d < scales.size(); ++d) {
+    std::uint64_t five{1};
+    for (std::size_t times{0}; times < d; ++times) {
+      five *= 5;
+    }
+    scales[d] = PlaceScale{static_cast<double>(decimalPowers[16 - d]),
+                           static_cast<double>(std::uint64_t{1} << d), five};
   }
-  return powers;
+  return scales;
 }()};
-
-// |value| x 10^d as an integer below 10^16, or beyondDigits when it is not
-// one. The double is m x 2^e with m odd; times 10^d = 5^d x 2^d it is an
-// integer exactly when e + d >= 0.
-std::uint64_t scaledMagnitude(double value, std::int32_t d) {
-  const auto bits{std::bit_cast<std::uint64_t>(value)};
-  const auto biased{static_cast<std::int32_t>((bits >> 52) & 0x7FF)};
-  std::uint64_t m{bits & ((std::uint64_t{1} << 52) - 1)};
-  if (biased == 0) {
-    return m == 0 ? 0 : beyondDigits; // zero; a subnormal is never exact here
-  }
-  if (biased == 0x7FF) {
-    return beyondDigits; // not finite
-  }
-  m |= std::uint64_t{1} << 52;
-  const int zeros{std::countr_zero(m)};
-  m >>= zeros;
-  const std::int32_t shift{biased - 1075 + zeros + d}; // the power of two left over
-  const FivePower& five{fivePowers[static_cast<std::size_t>(d)]};
-  if (shift < 0 || shift > 53 || m > five.largestOdd) {
-    return beyondDigits;
-  }
-  const std::uint64_t odd{m * five.power};
-  if (odd > (beyondDigits - 1) >> shift) {
-    return beyondDigits;
-  }
-  return odd << shift;
-}
 
 } // namespace
 
@@ -66,21 +41,25 @@ ExactParts exactParts(double value, std::int32_t d) {
   if (d < 0 || d > largestPlaces) {
     return ExactParts{};
   }
-  const std::uint64_t scaled{scaledMagnitude(value, d)};
-  if (scaled >= beyondDigits) {
+  const PlaceScale& scale{placeScales[static_cast<std::size_t>(d)]};
+  const double magnitude{std::fabs(value)};
+  // Also false for a value that is not finite.
+  if (!(magnitude < scale.digitsLimit)) {
     return ExactParts{};
   }
-  // Both parts straight from the value, not from the check's integer: the
-  // digits need not wait for the check, whose outcome is foreseen. Exact: the
-  // integer part of a value below 10^16 is a double, so is what is left, and
-  // that times 10^d is an integer below 10^d for a value exact to d places.
-  // The conversion truncates; below 10^16 it and its way back are exact.
-  const double magnitude{std::fabs(value)};
+  // The conversion truncates; below 10^16 it, its way back and what is left
+  // after the integer part are exact.
   const auto whole{static_cast<std::uint64_t>(static_cast<std::int64_t>(magnitude))};
-  const auto integerPart{static_cast<double>(static_cast<std::int64_t>(whole))};
-  const auto fraction{static_cast<std::uint64_t>(
-      (magnitude - integerPart) * static_cast<double>(decimalPowers[static_cast<std::size_t>(d)]))};
-  return ExactParts{whole, fraction, value < 0, true};
+  const double rest{magnitude - static_cast<double>(static_cast<std::int64_t>(whole))};
+  // rest is k / 2^s with k odd (or 0); rest x 10^d = k x 5^d / 2^(s - d) is
+  // an integer exactly when s <= d, that is when rest x 2^d (exact: a power
+  // of two) is one. It is then below 2^d, and its product with 5^d below 10^d.
+  const double halves{rest * scale.twoPower};
+  const auto units{static_cast<std::uint64_t>(static_cast<std::int64_t>(halves))};
+  if (static_cast<double>(static_cast<std::int64_t>(units)) != halves) {
+    return ExactParts{};
+  }
+  return ExactParts{whole, units * scale.five, value < 0, true};
 }
 
 namespace {
