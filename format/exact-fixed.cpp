@@ -1,9 +1,7 @@
 // Fw.d texts of reals that are exact to d decimal places.
 #include "format/exact-fixed.h"
 
-#include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
