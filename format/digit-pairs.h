@@ -1,11 +1,13 @@
-// Decimal digits of fixed width, two at a time from a table: the fields of
-// Iw and Fw.d and the 16-digit form need a known number of digits at a known
-// place, leading zeros kept, which std::to_chars does not write.
+// Decimal digits of fixed width, four or two at a time from a table: the
+// fields of Iw and Fw.d and the 16-digit form need a known number of digits
+// at a known place, leading zeros kept, which std::to_chars does not write.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace niz {
@@ -51,10 +53,30 @@ constexpr void putPair(char* at, std::size_t pair) {
   at[1] = digitPairs[2 * pair + 1];
 }
 
+// Every group of four digits, "0000" to "9999": one load and one store
+// for four digits of a field.
+inline constexpr std::array<std::array<char, 4>, 10000> digitQuads{[] {
+  std::array<std::array<char, 4>, 10000> quads{};
+  for (std::size_t value{0}; value < quads.size(); ++value) {
+    quads[value] = {static_cast<char>('0' + value / 1000),
+                    static_cast<char>('0' + value / 100 % 10),
+                    static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
+  }
+  return quads;
+}()};
+
+// Puts the four digits of `quad` (below 10^4) at `at`.
+inline void putQuad(char* at, std::size_t quad) { std::memcpy(at, digitQuads[quad].data(), 4); }
+
 // Writes the last `count` digits of `value` so that they end just before
 // `end`, and returns what is left of the value above them.
 template <typename Unsigned>
 Unsigned putDigitsBefore(char* end, Unsigned value, std::int32_t count) {
+  for (; count >= 4; count -= 4) {
+    end -= 4;
+    putQuad(end, static_cast<std::size_t>(value % 10000U));
+    value /= 10000U;
+  }
   for (; count >= 2; count -= 2) {
     end -= 2;
     putPair(end, static_cast<std::size_t>(value % 100U));
@@ -71,7 +93,12 @@ Unsigned putDigitsBefore(char* end, Unsigned value, std::int32_t count) {
 // before `end`, and returns where they begin: a right-justified number
 // needs no digit count first.
 template <typename Unsigned> char* putAllDigitsBefore(char* end, Unsigned value) {
-  while (value >= 100U) {
+  while (value >= 10000U) {
+    end -= 4;
+    putQuad(end, static_cast<std::size_t>(value % 10000U));
+    value /= 10000U;
+  }
+  if (value >= 100U) {
     end -= 2;
     putPair(end, static_cast<std::size_t>(value % 100U));
     value /= 100U;
