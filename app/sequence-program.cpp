@@ -62,14 +62,14 @@ void readBack(SequenceProgram& program) {
 
 void writeElements(SequenceProgram& program, UnitNumber unit, const FormatList& format) {
   program.d = program.k;
+  RepeatedWrite<std::int32_t, double> element{unit, format};
   // A 64-bit counter: a loop up to 2147483647 must stop, not wrap.
   for (std::int64_t index{1}; index <= program.n; ++index) {
     program.i = static_cast<std::int32_t>(index);
     // subtle: the same additions in the same order as computeSequence, so
     // each element is the one that was checked.
     program.d = program.d + program.b;
-    beginWrite(unit, format, noRecord, {item(program.i), item(program.d)},
-               ItemBatchEnd::EndOfStatement);
+    element.write(program.i, program.d);
   }
 }
 

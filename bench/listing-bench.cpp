@@ -28,6 +28,23 @@ void listingLine(benchmark::State& state) {
 }
 BENCHMARK(listingLine);
 
+// The same lines from the program's loop, as one write repeated.
+void repeatedListingLine(benchmark::State& state) {
+  niz::bench::MemoryPlatform memory{};
+  niz::platform::usePlatform(&memory);
+  niz::createConsoleUnits(false, false);
+  niz::RepeatedWrite<std::int32_t, double> listing{niz::console, niz::ListingFormat};
+  std::int32_t index{1};
+  double element{0.0};
+  for (auto _ : state) {
+    listing.write(index, element);
+    index = index % 99999 + 1;
+    element += 0.25;
+  }
+  niz::platform::usePlatform(nullptr);
+}
+BENCHMARK(repeatedListingLine);
+
 } // namespace
 
 namespace {

@@ -106,6 +106,7 @@ void openUnit(UnitNumber number, std::string_view fileName, const OpenOptions& o
   // first, and a failure to write it out ends the run before anything is
   // taken or created.
   writeOutHeld();
+  ++ioState().statementsBegun;
   IoStatement& statement{ioState().statement};
   const std::string_view name{trimmedName(fileName)};
   statement.kind = StatementKind::Open;

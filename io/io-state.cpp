@@ -15,7 +15,11 @@ void resetIoState() {
       deleteUnit(*state.table.slots[slot].unit);
     }
   }
+  // The count goes on: a repeated write left from before must not take a
+  // statement of the new state for its own last one.
+  const std::uint64_t begun{state.statementsBegun};
   state = IoState{};
+  state.statementsBegun = begun + 1;
   for (UnitSlot& slot : state.table.slots) {
     slot = UnitSlot{console, nullptr};
   }

@@ -64,7 +64,8 @@ struct IoState {
   std::array<std::array<char, consoleBufferSize>, 2> consoleBuffers; // their buffers
   std::array<char, 3> consoleName;                                   // "CON", the name of both
   HeldOutput held;                                                   // output not written yet
-  ReadAhead ahead;                                                   // file bytes read ahead
+  std::uint64_t statementsBegun; // statements begun so far, opens and closes included
+  ReadAhead ahead;               // file bytes read ahead
 };
 
 IoState& ioState();

@@ -16,19 +16,27 @@
 namespace niz {
 namespace {
 
+// The statement's state at its beginning, before its unit is looked up.
+IoStatement& startStatement(StatementKind kind, const FormatList* format, RecordNumber record) {
+  IoState& state{ioState()};
+  ++state.statementsBegun;
+  IoStatement& statement{state.statement};
+  statement.kind = kind;
+  statement.recordNumber = record;
+  statement.format = format;
+  statement.awaitingContinuation = false;
+  statement.recordLength = 0;
+  statement.pendingBlanks = 0;
+  statement.formatPosition = 0;
+  return statement;
+}
+
 // The common beginning, before the unit's own begin step; returns the
 // statement, or nullptr when the number is not connected and the failure
 // was not the run's first.
 IoStatement* openStatement(StatementKind kind, UnitNumber number, Format format,
                            RecordNumber record) {
-  IoStatement& statement{ioState().statement};
-  statement.kind = kind;
-  statement.recordNumber = record;
-  statement.format = format.list;
-  statement.awaitingContinuation = false;
-  statement.recordLength = 0;
-  statement.pendingBlanks = 0;
-  statement.formatPosition = 0;
+  IoStatement& statement{startStatement(kind, format.list, record)};
   Unit* unit{findUnit(number)};
   if (unit == nullptr) {
     // The program never names a unit it has not connected; a caller that
@@ -89,12 +97,12 @@ void transferItems(IoStatement& statement, ItemBatch items, ItemBatchEnd end) {
 // carry out, so the record ends at once. Needs no begin step: nothing of
 // the unit's buffer is used. False, with nothing done, when the unit has no
 // such room or the template cannot place the values.
-bool writeWholeRecordInOutput(IoStatement& statement, const RecordTemplate& layout,
+//
+// The steps after the check that the unit has such room and the template
+// takes the values.
+bool placeWholeRecordInOutput(IoStatement& statement, const RecordTemplate& layout,
                               ItemBatch values) {
   const UnitSteps& steps{*statement.unit->steps};
-  if (steps.wholeRecordRoom == nullptr || layout.length <= 1 || !templateTakes(layout, values)) {
-    return false;
-  }
   char* const record{steps.wholeRecordRoom(statement, templateRoom)};
   if (record == nullptr) {
     return false;
@@ -103,6 +111,32 @@ bool writeWholeRecordInOutput(IoStatement& statement, const RecordTemplate& layo
   finishTemplateRecord(statement, layout);
   steps.endWholeRecord(statement, record, static_cast<std::size_t>(layout.length));
   return true;
+}
+
+bool writeWholeRecordInOutput(IoStatement& statement, const RecordTemplate& layout,
+                              ItemBatch values) {
+  return statement.unit->steps->wholeRecordRoom != nullptr && layout.length > 1 &&
+         templateTakes(layout, values) && placeWholeRecordInOutput(statement, layout, values);
+}
+
+// A write statement once its unit is found; true when its record went whole
+// where the unit puts its output.
+bool writeOnUnit(IoStatement& statement, Format format, ItemBatch values, ItemBatchEnd end) {
+  const RecordTemplate* const layout{format.list != nullptr ? format.list->layout : nullptr};
+  const bool wholeRecord{end == ItemBatchEnd::EndOfStatement && layout != nullptr};
+  if (wholeRecord && writeWholeRecordInOutput(statement, *layout, values)) {
+    return true;
+  }
+  statement.unit->steps->begin(statement);
+  if (format.list == nullptr) {
+    startFreeFormWrite(statement);
+  } else if (wholeRecord && placeByTemplateAtStart(statement, *layout, values)) {
+    // The record from its template in the buffer: it ends at once.
+    endRecord(statement);
+    return false;
+  }
+  transferItems(statement, values, end);
+  return false;
 }
 
 // Closes `unit`, connected to `number`, without touching the statement's kind.
@@ -118,24 +152,31 @@ void closeConnection(UnitNumber number, Unit& unit, Disposition disposition) {
 void beginWrite(UnitNumber number, Format format, RecordNumber record,
                 std::initializer_list<Item> items, ItemBatchEnd end) {
   IoStatement* const statement{openStatement(StatementKind::Write, number, format, record)};
-  if (statement == nullptr) {
-    return;
+  if (statement != nullptr) {
+    (void)writeOnUnit(*statement, format, {items.begin(), items.size()}, end);
   }
+}
+
+void writeAgain(WriteRepeat& repeat, std::initializer_list<Item> items) {
+  IoState& state{ioState()};
   const ItemBatch values{items.begin(), items.size()};
-  const RecordTemplate* const layout{format.list != nullptr ? format.list->layout : nullptr};
-  const bool wholeRecord{end == ItemBatchEnd::EndOfStatement && layout != nullptr};
-  if (wholeRecord && writeWholeRecordInOutput(*statement, *layout, values)) {
-    return;
+  if (state.statementsBegun == repeat.placedAfter) {
+    // Nothing has run since the last write placed its whole record: the
+    // number names the same unit, on the same side, and the template takes
+    // values of the same types.
+    IoStatement& statement{startStatement(StatementKind::Write, repeat.format, noRecord)};
+    if (placeWholeRecordInOutput(statement, *repeat.format->layout, values)) {
+      repeat.placedAfter = state.statementsBegun;
+      return;
+    }
   }
-  statement->unit->steps->begin(*statement);
-  if (format.list == nullptr) {
-    startFreeFormWrite(*statement);
-  } else if (wholeRecord && placeByTemplateAtStart(*statement, *layout, values)) {
-    // The record from its template in the buffer: it ends at once.
-    endRecord(*statement);
-    return;
+  repeat.placedAfter = notPlaced;
+  IoStatement* const statement{
+      openStatement(StatementKind::Write, repeat.number, *repeat.format, noRecord)};
+  if (statement != nullptr &&
+      writeOnUnit(*statement, *repeat.format, values, ItemBatchEnd::EndOfStatement)) {
+    repeat.placedAfter = state.statementsBegun;
   }
-  transferItems(*statement, values, end);
 }
 
 void beginRead(UnitNumber number, Format format, RecordNumber record,
@@ -161,6 +202,7 @@ void continueRead(std::initializer_list<Item> items, ItemBatchEnd end) {
 }
 
 void closeUnit(UnitNumber number, Disposition disposition) {
+  ++ioState().statementsBegun;
   ioState().statement.kind = StatementKind::Close;
   Unit* unit{findUnit(number)};
   if (unit == nullptr) {
@@ -171,6 +213,7 @@ void closeUnit(UnitNumber number, Disposition disposition) {
 
 void closeAllUnits() {
   IoState& state{ioState()};
+  ++state.statementsBegun;
   for (std::size_t slot{1}; slot < state.table.slots.size(); ++slot) {
     const UnitSlot held{state.table.slots[slot]};
     if (held.unit != nullptr) {

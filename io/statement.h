@@ -35,6 +35,34 @@ void beginRead(UnitNumber unit, Format format, RecordNumber record,
 // read waiting the program has broken its own order: an internal error.
 void continueRead(std::initializer_list<Item> items, ItemBatchEnd end);
 
+// What a repeated write keeps between its writes.
+struct WriteRepeat {
+  UnitNumber number;         // the unit named
+  const FormatList* format;  // the format
+  std::uint64_t placedAfter; // the statement count after its last write, when
+                             // that placed its whole record; else notPlaced
+};
+inline constexpr std::uint64_t notPlaced{~std::uint64_t{0}};
+
+// One write of a repeated write.
+void writeAgain(WriteRepeat& repeat, std::initializer_list<Item> items);
+
+// A formatted write statement that the program issues over and over with
+// values of the same types, as its loop does: each write(values...) is the
+// statement beginWrite(unit, format, noRecord, {item(values)...},
+// EndOfStatement) would be. While nothing else has run on the I/O layer
+// since the last write placed its whole record where the unit puts its
+// output, the number still names that unit and the template still takes
+// such values, so neither is looked at again.
+template <typename... Values> class RepeatedWrite {
+public:
+  RepeatedWrite(UnitNumber unit, const FormatList& format) : repeat{unit, &format, notPlaced} {}
+  void write(const Values&... values) { writeAgain(repeat, {item(values)...}); }
+
+private:
+  WriteRepeat repeat;
+};
+
 // The close statement: ends the connection of `number` with its unit's close
 // step (what its buffer still holds is written out); a number not connected
 // is left alone. A file is kept unless the disposition is Delete.

@@ -131,24 +131,102 @@ TEST_F(EndedRecords, AWholeRecordFromItsTemplateIsTheRecordOfTheWalk) {
   EXPECT_EQ(runs[0].substr(0, start.size()), start);
 }
 
+// A repeated write skips the unit's lookup only while nothing else ran since
+// its last write. Each script runs once with repeated writes and once with
+// plain write statements; the screen, the file and the reports must agree.
+// Steps: L a listing line (repeated), E an element of the file (repeated),
+// l a listing line by a plain write, r a free-form read, t a free-form text,
+// c the console closed, x the file closed.
+TEST_F(EndedRecords, ARepeatedWriteIsTheWriteStatementItRepeats) {
+  struct Case {
+    const char* script; // the steps
+    bool terminals;     // standard input and output terminals: one console unit
+  };
+  // script | one console unit
+  const Case cases[]{
+      {"LLLL", false}, {"LLLL", true},    {"LrLL", false}, {"LrLL", true},  {"LtLL", false},
+      {"LcLL", false}, {"LELEEL", false}, {"LlLl", false}, {"LxEL", false}, {"rLrLtLcL", true},
+  };
+  for (const Case& c : cases) {
+    std::array<std::string, 2> runs{};
+    for (const bool repeated : {true, false}) {
+      startRun(c.terminals, c.terminals);
+      fake.input = {"5\r\n", "6\r\n", "7\r\n"};
+      openProgramFile();
+      RepeatedWrite<std::int32_t, double> listing{console, ListingFormat};
+      RepeatedWrite<std::int32_t, double> element{fileUnit, RecordFormat};
+      std::int32_t index{0};
+      double value{0.5};
+      std::int32_t answer{0};
+      const std::optional<int> status{exitOf([&] {
+        for (const char* step{c.script}; *step != '\0'; ++step) {
+          ++index;
+          value *= -3.0;
+          // One write, repeated or plain.
+          const auto writeOne{[&](RepeatedWrite<std::int32_t, double>& repeat, UnitNumber unit,
+                                  const FormatList& format) {
+            if (!repeated || *step == 'l') {
+              beginWrite(unit, format, noRecord, {item(index), item(value)},
+                         ItemBatchEnd::EndOfStatement);
+            } else {
+              repeat.write(index, value);
+            }
+          }};
+          switch (*step) {
+          case 'L':
+          case 'l':
+            writeOne(listing, console, ListingFormat);
+            break;
+          case 'E':
+            writeOne(element, fileUnit, RecordFormat);
+            break;
+          case 'r':
+            beginRead(console, freeForm, noRecord, {into(answer)}, ItemBatchEnd::EndOfStatement);
+            break;
+          case 't':
+            beginWrite(console, freeForm, noRecord, {item("ab")}, ItemBatchEnd::EndOfStatement);
+            break;
+          case 'c':
+            closeUnit(console, Disposition::None);
+            break;
+          default:
+            closeUnit(fileUnit, Disposition::None);
+            break;
+          }
+        }
+        writeOutHeld();
+      })};
+      runs[repeated ? 0 : 1] = fake.standardOutput + "|" + fileBytes() + "|" + fake.standardError +
+                               "|" + std::to_string(status.value_or(-1));
+    }
+    EXPECT_EQ(runs[0], runs[1]) << c.script << (c.terminals ? ", one console unit" : "");
+  }
+}
+
 class StatementMisuse : public testing::FreshRun {};
 
 TEST_F(StatementMisuse, AStatementOnANumberNeverConnectedIsReported) {
   struct Case {
     StatementKind way;  // the statement
+    bool repeated;      // a repeated write
     std::string report; // standard error
   };
-  // statement | report
+  const std::string notWritable{
+      "\r\nrun-time error F6421: WRITE()\r\n- file read-only or locked against writing\r\n"};
+  // statement | repeated | report
   const Case cases[]{
-      {write,
-       "\r\nrun-time error F6421: WRITE()\r\n- file read-only or locked against writing\r\n"},
-      {read, "\r\nrun-time error F6500: READ()\r\n- file not open for reading or file locked\r\n"},
+      {write, false, notWritable},
+      {write, true, notWritable},
+      {read, false,
+       "\r\nrun-time error F6500: READ()\r\n- file not open for reading or file locked\r\n"},
   };
   for (const Case& c : cases) {
     startRun(false, false);
     std::int32_t value{-1};
     const std::optional<int> status{exitOf([&] {
-      if (c.way == write) {
+      if (c.repeated) {
+        RepeatedWrite<std::int32_t, double>{61, ListingFormat}.write(7, 0.5);
+      } else if (c.way == write) {
         beginWrite(61, freeForm, noRecord, {item(7)}, ItemBatchEnd::EndOfStatement);
       } else {
         beginRead(61, freeForm, noRecord, {into(value)}, ItemBatchEnd::EndOfStatement);
