@@ -9,7 +9,7 @@
 #
 # Usage: bench/compare.sh [NIZ [ROUNDS]]
 #   NIZ     the program to measure (default: build/niz of this tree)
-#   ROUNDS  rounds of alternating measurements (default 3)
+#   ROUNDS  rounds of alternating turns (default 3)
 # COMPARE_ONLY="tiny file-9999" limits the run to the workloads named.
 # Needs hyperfine, strace, jq and GNU time (/usr/bin/time).
 set -euo pipefail
@@ -25,13 +25,14 @@ done
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# name | answers (one per line, separated by ';') | warm-up runs | runs per round
+# name | answers (one per line, separated by ';') | warm-up runs and runs of
+# one turn | turns per round
 workloads=(
-  "tiny|2;1 0;1|5|30"
-  "screen-9999|9999;0.5 -1000;1|3|10"
-  "file-9999|9999;0.5 -1000;2;9999;1|3|10"
-  "screen-1e6|1000000;0.5 -1000;1|2|5"
-  "file-1e5|99999;0.5 -1000;2;99999;1|2|6"
+  "tiny|2;1 0;1|2|5|10"
+  "screen-9999|9999;0.5 -1000;1|1|3|6"
+  "file-9999|9999;0.5 -1000;2;9999;1|1|3|6"
+  "screen-1e6|1000000;0.5 -1000;1|1|2|6"
+  "file-1e5|99999;0.5 -1000;2;99999;1|1|2|6"
 )
 
 # Median of the "times" of command INDEX over all round files, in seconds.
@@ -57,7 +58,7 @@ calls() {
 
 ratios=()
 for workload in "${workloads[@]}"; do
-  IFS='|' read -r name answers warmup runs <<<"$workload"
+  IFS='|' read -r name answers warmup runs turns <<<"$workload"
   if [[ -n "${COMPARE_ONLY:-}" && " $COMPARE_ONLY " != *" $name "* ]]; then
     continue
   fi
@@ -83,16 +84,26 @@ for workload in "${workloads[@]}"; do
     prepare="true"
   fi
 
-  # Alternating rounds: each round measures niz, then the limit.
-  for ((round = 1; round <= rounds; ++round)); do
+  # Turns of a few runs each, niz first and the limit first by turns: a
+  # machine that slows down or speeds up meanwhile weighs on both alike.
+  measure() {
     hyperfine --style none --warmup "$warmup" --runs "$runs" --prepare "$prepare" \
-      --export-json "round-$round.json" "$nizCommand" "$limitCommand" >/dev/null 2>hyperfine.err ||
+      --export-json "$1-$3.json" "$2" >/dev/null 2>hyperfine.err ||
       { cat hyperfine.err >&2; exit 1; }
+  }
+  for ((turn = 1; turn <= rounds * turns; ++turn)); do
+    if ((turn % 2 == 1)); then
+      measure niz "$nizCommand" "$turn"
+      measure limit "$limitCommand" "$turn"
+    else
+      measure limit "$limitCommand" "$turn"
+      measure niz "$nizCommand" "$turn"
+    fi
   done
-  nizMedian="$(median 0 round-*.json)"
-  limitMedian="$(median 1 round-*.json)"
-  nizCpu="$(cpuMean 0 round-*.json)"
-  limitCpu="$(cpuMean 1 round-*.json)"
+  nizMedian="$(median 0 niz-*.json)"
+  limitMedian="$(median 0 limit-*.json)"
+  nizCpu="$(cpuMean 0 niz-*.json)"
+  limitCpu="$(cpuMean 0 limit-*.json)"
 
   rm -f nizovi
   strace -f -c -e trace=read,write,pread64,pwrite64 -o strace.txt "$niz" <answers >niz.out || true
