@@ -112,12 +112,13 @@ template <typename Unsigned> char* putAllDigitsBefore(char* end, Unsigned value)
   return end;
 }
 
-// True when `value` has at most `room` digits (none fit in no room).
-constexpr bool digitsFit(std::uint64_t value, std::int32_t room) {
+// The values of at most `room` digits are those below this: none in no
+// room, and every one but the largest from 20 digits on.
+constexpr std::uint64_t digitsBelow(std::int32_t room) {
   if (room <= 0) {
-    return false;
+    return 0;
   }
-  return room >= 20 || value < decimalPowers[static_cast<std::size_t>(room)];
+  return room >= 20 ? UINT64_MAX : decimalPowers[static_cast<std::size_t>(room)];
 }
 
 } // namespace niz

@@ -91,11 +91,6 @@ char* spellExactFixedBefore(const ExactParts& parts, std::int32_t d, char* end) 
   return first;
 }
 
-bool exactFixedFits(const ExactParts& parts, std::int32_t w, std::int32_t d) {
-  const std::int32_t room{w - d - 1 - (parts.negative ? 1 : 0)}; // for the integer digits
-  return room >= 0 && (parts.whole == 0 || digitsFit(parts.whole, room));
-}
-
 ExactFixed measureExactFixed(double value, std::int32_t d) {
   const ExactParts parts{exactParts(value, d)};
   if (!parts.exact) {

@@ -26,9 +26,6 @@ ExactParts exactParts(double value, std::int32_t d);
 // zero unsigned.
 char* spellExactFixedBefore(const ExactParts& parts, std::int32_t d, char* end);
 
-// True when the text of exact `parts` fits a field of w columns.
-bool exactFixedFits(const ExactParts& parts, std::int32_t w, std::int32_t d);
-
 // An exact real measured for its text.
 struct ExactFixed {
   ExactParts parts;    // its parts

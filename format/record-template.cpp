@@ -19,34 +19,34 @@ bool matches(const FieldPlace& field, const Item& value) {
 
 // Iw: the text right-justified over the template's blanks, or asterisks.
 // Written from the field's end back, so no digit count is needed first.
-void placeInteger(char* field, std::int32_t w, std::int32_t value) {
+void placeInteger(char* at, const FieldPlace& field, std::int32_t value) {
   const std::uint32_t magnitude{value < 0 ? 0U - static_cast<std::uint32_t>(value)
                                           : static_cast<std::uint32_t>(value)};
-  if (!digitsFit(magnitude, w - (value < 0 ? 1 : 0))) {
-    std::fill_n(field, w, '*');
+  if (magnitude >= (value < 0 ? field.fitsNegative : field.fits)) {
+    std::fill_n(at, field.w, '*');
     return;
   }
-  char* const first{putAllDigitsBefore(field + w, magnitude)};
+  char* const first{putAllDigitsBefore(at + field.w, magnitude)};
   if (value < 0) {
     first[-1] = '-';
   }
 }
 
-void placeReal(char* field, std::int32_t w, std::int32_t d, double value) {
-  if (const ExactParts exact{exactParts(value, d)}; exact.exact) {
-    if (!exactFixedFits(exact, w, d)) {
-      std::fill_n(field, w, '*');
+void placeReal(char* at, const FieldPlace& field, double value) {
+  if (const ExactParts exact{exactParts(value, field.d)}; exact.exact) {
+    if (exact.whole >= (exact.negative ? field.fitsNegative : field.fits)) {
+      std::fill_n(at, field.w, '*');
       return;
     }
-    spellExactFixedBefore(exact, d, field + w);
+    spellExactFixedBefore(exact, field.d, at + field.w);
     return;
   }
-  const RealText text{measureReal(value, d)};
-  if (text.length > w) {
-    std::fill_n(field, w, '*');
+  const RealText text{measureReal(value, field.d)};
+  if (text.length > field.w) {
+    std::fill_n(at, field.w, '*');
     return;
   }
-  spellReal(text, field + (w - text.length));
+  spellReal(text, at + (field.w - text.length));
 }
 
 // Aw: the value right-justified, or its first w characters.
@@ -95,10 +95,10 @@ bool templateTakes(const RecordTemplate& layout, ItemBatch values) {
     char* const at{record + field.column};
     switch (field.kind) {
     case EditKind::EditI:
-      placeInteger(at, field.w, value.integer);
+      placeInteger(at, field, value.integer);
       break;
     case EditKind::EditF:
-      placeReal(at, field.w, field.d, *static_cast<const double*>(value.source));
+      placeReal(at, field, *static_cast<const double*>(value.source));
       break;
     case EditKind::EditA:
       placeCharacters(at, field.w, charactersOf(value));

@@ -4,11 +4,13 @@
 // fields edited in place.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
+#include "format/digit-pairs.h"
 #include "format/format-list.h"
 #include "io/io-state.h"
 #include "io/item.h"
@@ -17,14 +19,28 @@ namespace niz {
 
 // Where a data item's field lies in the record.
 struct FieldPlace {
-  EditKind kind;           // EditA, EditI or EditF
-  std::int16_t column;     // index of the field's first character
-  std::int16_t w;          // field width
-  std::int16_t d;          // digits after the point of Fw.d
-  std::int16_t item;       // index of its edit item in the list
-  std::int16_t readColumn; // its first character on input, where literals take no room
-  ItemType type;           // the type of the values it takes
+  EditKind kind;              // EditA, EditI or EditF
+  std::int16_t column;        // index of the field's first character
+  std::int16_t w;             // field width
+  std::int16_t d;             // digits after the point of Fw.d
+  std::int16_t item;          // index of its edit item in the list
+  std::int16_t readColumn;    // its first character on input, where literals take no room
+  ItemType type;              // the type of the values it takes
+  std::uint64_t fits;         // Iw: magnitudes below it fit; Fw.d: integer parts below it
+  std::uint64_t fitsNegative; // the same for a negative value, whose sign takes a column
 };
+
+// What fits a field of `item` (Iw or Fw.d) for a value of that sign; see
+// FieldPlace::fits.
+constexpr std::uint64_t fitLimit(const EditItem& item, bool negative) {
+  const std::int32_t sign{negative ? 1 : 0};
+  if (item.kind == EditKind::EditF) {
+    // A value below 1 shows no digit before the point.
+    const std::int32_t room{item.w - item.d - 1 - sign};
+    return room < 0 ? 0 : std::max<std::uint64_t>(digitsBelow(room), 1);
+  }
+  return digitsBelow(item.w - sign);
+}
 
 // The type of the values a data item's field takes.
 constexpr ItemType fieldType(EditKind kind) {
@@ -95,6 +111,8 @@ constexpr RecordTemplate makeTemplate(std::span<const EditItem> items) {
           static_cast<std::int16_t>(index),
           static_cast<std::int16_t>(readColumn),
           fieldType(item.kind),
+          fitLimit(item, false),
+          fitLimit(item, true),
       };
       column += item.w;
       readColumn += item.w;

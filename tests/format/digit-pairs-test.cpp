@@ -61,8 +61,10 @@ TEST(DigitPairs, SameDigitsAsTheLibrary) {
     const std::string expected{libraryText(value)};
     const auto count{static_cast<std::int32_t>(expected.size())};
     ASSERT_EQ(allDigits(value), expected) << value;
-    ASSERT_TRUE(digitsFit(value, count)) << value;
-    ASSERT_FALSE(digitsFit(value, count - 1)) << value;
+    if (value != UINT64_MAX) { // no bound lies above the largest value
+      ASSERT_LT(value, digitsBelow(count)) << value;
+    }
+    ASSERT_GE(value, digitsBelow(count - 1)) << value;
     ASSERT_EQ(decimalDigits(value), static_cast<std::int32_t>(expected.size())) << value;
     ASSERT_EQ(fixedText(value, 0), expected) << value;
     ASSERT_EQ(fixedText(value, 3), "000" + expected) << value;
