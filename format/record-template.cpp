@@ -19,10 +19,10 @@ bool matches(const FieldPlace& field, const Item& value) {
 
 // Iw: the text right-justified over the template's blanks, or asterisks.
 // Written from the field's end back, so no digit count is needed first.
-void placeInteger(char* at, const FieldPlace& field, std::int32_t value) {
+void placeInteger(char* at, const FieldPlace& field, const FieldFit& fit, std::int32_t value) {
   const std::uint32_t magnitude{value < 0 ? 0U - static_cast<std::uint32_t>(value)
                                           : static_cast<std::uint32_t>(value)};
-  if (magnitude >= (value < 0 ? field.fitsNegative : field.fits)) {
+  if (magnitude >= (value < 0 ? fit.fitsNegative : fit.fits)) {
     std::fill_n(at, field.w, '*');
     return;
   }
@@ -32,9 +32,9 @@ void placeInteger(char* at, const FieldPlace& field, std::int32_t value) {
   }
 }
 
-void placeReal(char* at, const FieldPlace& field, double value) {
+void placeReal(char* at, const FieldPlace& field, const FieldFit& fit, double value) {
   if (const ExactParts exact{exactParts(value, field.d)}; exact.exact) {
-    if (exact.whole >= (exact.negative ? field.fitsNegative : field.fits)) {
+    if (exact.whole >= (exact.negative ? fit.fitsNegative : fit.fits)) {
       std::fill_n(at, field.w, '*');
       return;
     }
@@ -95,10 +95,10 @@ bool templateTakes(const RecordTemplate& layout, ItemBatch values) {
     char* const at{record + field.column};
     switch (field.kind) {
     case EditKind::EditI:
-      placeInteger(at, field, value.integer);
+      placeInteger(at, field, layout.fits[index], value.integer);
       break;
     case EditKind::EditF:
-      placeReal(at, field, *static_cast<const double*>(value.source));
+      placeReal(at, field, layout.fits[index], *static_cast<const double*>(value.source));
       break;
     case EditKind::EditA:
       placeCharacters(at, field.w, charactersOf(value));

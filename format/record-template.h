@@ -19,19 +19,24 @@ namespace niz {
 
 // Where a data item's field lies in the record.
 struct FieldPlace {
-  EditKind kind;              // EditA, EditI or EditF
-  std::int16_t column;        // index of the field's first character
-  std::int16_t w;             // field width
-  std::int16_t d;             // digits after the point of Fw.d
-  std::int16_t item;          // index of its edit item in the list
-  std::int16_t readColumn;    // its first character on input, where literals take no room
-  ItemType type;              // the type of the values it takes
+  EditKind kind;           // EditA, EditI or EditF
+  std::int16_t column;     // index of the field's first character
+  std::int16_t w;          // field width
+  std::int16_t d;          // digits after the point of Fw.d
+  std::int16_t item;       // index of its edit item in the list
+  std::int16_t readColumn; // its first character on input, where literals take no room
+  ItemType type;           // the type of the values it takes
+};
+
+// What fits a field on output, kept apart from its place so that reading
+// by template copies no more than it uses.
+struct FieldFit {
   std::uint64_t fits;         // Iw: magnitudes below it fit; Fw.d: integer parts below it
   std::uint64_t fitsNegative; // the same for a negative value, whose sign takes a column
 };
 
 // What fits a field of `item` (Iw or Fw.d) for a value of that sign; see
-// FieldPlace::fits.
+// FieldFit.
 constexpr std::uint64_t fitLimit(const EditItem& item, bool negative) {
   const std::int32_t sign{negative ? 1 : 0};
   if (item.kind == EditKind::EditF) {
@@ -65,6 +70,7 @@ struct RecordTemplate {
   std::array<char, templateRoom> text;           // literals at their columns, blanks elsewhere
   std::int16_t length;                           // characters up to the last field or literal
   std::array<FieldPlace, templateFields> fields; // the data items' fields, in order
+  std::array<FieldFit, templateFields> fits;     // what fits each of them
   std::int16_t fieldCount;                       // fields used
   bool usable;                                   // the list fits the room and the fields
 };
@@ -111,9 +117,9 @@ constexpr RecordTemplate makeTemplate(std::span<const EditItem> items) {
           static_cast<std::int16_t>(index),
           static_cast<std::int16_t>(readColumn),
           fieldType(item.kind),
-          fitLimit(item, false),
-          fitLimit(item, true),
       };
+      layout.fits[static_cast<std::size_t>(layout.fieldCount - 1)] =
+          FieldFit{fitLimit(item, false), fitLimit(item, true)};
       column += item.w;
       readColumn += item.w;
       layout.length = static_cast<std::int16_t>(column);
