@@ -92,14 +92,9 @@ void transferItems(IoStatement& statement, ItemBatch items, ItemBatchEnd end) {
   }
 }
 
-// A whole record from its template, placed where the unit has room for it
-// in its output, so that nothing is copied; the list has nothing left to
-// carry out, so the record ends at once. Needs no begin step: nothing of
-// the unit's buffer is used. False, with nothing done, when the unit has no
-// such room or the template cannot place the values.
-//
-// The steps after the check that the unit has such room and the template
-// takes the values.
+// The placing of writeWholeRecordInOutput, once the unit is known to give
+// such room and the template to take the values; false, with nothing done,
+// when there is no room now.
 bool placeWholeRecordInOutput(IoStatement& statement, const RecordTemplate& layout,
                               ItemBatch values) {
   const UnitSteps& steps{*statement.unit->steps};
@@ -113,6 +108,11 @@ bool placeWholeRecordInOutput(IoStatement& statement, const RecordTemplate& layo
   return true;
 }
 
+// A whole record from its template, placed where the unit has room for it
+// in its output, so that nothing is copied; the list has nothing left to
+// carry out, so the record ends at once. Needs no begin step: nothing of
+// the unit's buffer is used. False, with nothing done, when the unit has no
+// such room or the template cannot place the values.
 bool writeWholeRecordInOutput(IoStatement& statement, const RecordTemplate& layout,
                               ItemBatch values) {
   return statement.unit->steps->wholeRecordRoom != nullptr && layout.length > 1 &&
