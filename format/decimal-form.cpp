@@ -96,12 +96,8 @@ std::optional<Rounded> roundInteger(std::uint64_t m, std::int32_t shift) {
 // The eight digits of `value` (below 10^8) at `into`: two halves of four,
 // so that the divisions do not wait on one another.
 void putEightDigits(char* into, std::uint64_t value) {
-  const std::uint64_t high{value / 10000};
-  const std::uint64_t low{value % 10000};
-  const std::uint64_t quarters[]{high / 100, high % 100, low / 100, low % 100};
-  for (std::size_t quarter{0}; quarter < 4; ++quarter) {
-    putPair(into + 2 * quarter, quarters[quarter]);
-  }
+  putQuad(into, static_cast<std::size_t>(value / 10000));
+  putQuad(into + 4, static_cast<std::size_t>(value % 10000));
 }
 
 // The 16 digits of `rounded` into `form`, trailing zeros dropped.
