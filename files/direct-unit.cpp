@@ -251,6 +251,7 @@ constexpr UnitSteps directSteps{
     .writeHeld = writeHeldRecords,
     .wholeRecordRoom = nullptr, // every record is padded in the buffer
     .endWholeRecord = nullptr,
+    .wholeRecordFrame = {},
 };
 
 } // namespace niz

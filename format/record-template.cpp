@@ -111,6 +111,28 @@ bool templateTakes(const RecordTemplate& layout, ItemBatch values) {
   }
 }
 
+RecordTemplate frameTemplate(const RecordTemplate& layout, const RecordFrame& frame) {
+  RecordTemplate framed{layout};
+  const auto length{static_cast<std::size_t>(layout.length)};
+  const auto lead{static_cast<std::int32_t>(frame.lead.size())};
+  const auto dropped{static_cast<std::int32_t>(frame.dropped)};
+  const std::size_t heldLength{frame.lead.size() + length - frame.dropped};
+  framed.usable = layout.usable && length > frame.dropped && heldLength <= templateRoom;
+  for (std::size_t index{0}; index < static_cast<std::size_t>(layout.fieldCount); ++index) {
+    FieldPlace& field{framed.fields[index]};
+    framed.usable = framed.usable && field.column >= dropped;
+    field.column = static_cast<std::int16_t>(field.column + lead - dropped);
+  }
+  if (!framed.usable) {
+    return framed;
+  }
+  framed.text.fill(' ');
+  std::copy(layout.text.begin() + dropped, layout.text.begin() + layout.length,
+            std::copy(frame.lead.begin(), frame.lead.end(), framed.text.begin()));
+  framed.length = static_cast<std::int16_t>(heldLength);
+  return framed;
+}
+
 void finishTemplateRecord(IoStatement& statement, const RecordTemplate& layout) {
   statement.recordLength = layout.length;
   statement.formatPosition = static_cast<std::int16_t>(statement.format->items.size() - 1);

@@ -153,6 +153,12 @@ bool templateTakes(const RecordTemplate& layout, ItemBatch values);
 void fillFromTemplate(char* record, std::size_t room, const RecordTemplate& layout,
                       ItemBatch values);
 
+// The record of `layout` as a unit holds it behind `frame`: the lead at the
+// front, the record's first characters dropped, the fields moved with the
+// text. Not usable when a field lies in the dropped characters or the held
+// record does not fit the room.
+RecordTemplate frameTemplate(const RecordTemplate& layout, const RecordFrame& frame);
+
 // Leaves the statement as after the record's placing: its characters
 // counted, the format walk at the end of its list.
 void finishTemplateRecord(IoStatement& statement, const RecordTemplate& layout);

@@ -2,6 +2,7 @@
 // and the line end written before the next record.
 #include "io/console-unit.h"
 
+#include <algorithm>
 #include <span>
 
 #include "io/error-handoff.h"
@@ -171,23 +172,25 @@ void endWriteRecord(IoStatement& statement) {
 }
 
 // A whole record goes straight into the held output after the open line's
-// end: its carriage-control character's place takes the line feed. A line
-// not open, or a record begun, takes the buffer's way.
+// end, which takes the place of its carriage-control character.
+constexpr RecordFrame wholeConsoleRecord{lineEnd, 1};
+constexpr std::size_t frameGrowth{wholeConsoleRecord.lead.size() - wholeConsoleRecord.dropped};
+
+// A line not open, or a record begun, takes the buffer's way.
 char* wholeConsoleRecordRoom(IoStatement& statement, std::size_t size) {
   Unit& unit{*statement.unit};
-  if (!unit.lineOpen || unit.recordStarted || size + 1 > heldOutputSize) {
+  if (!unit.lineOpen || unit.recordStarted || size + frameGrowth > heldOutputSize) {
     return nullptr;
   }
-  return heldRoom(unit, size + 1) + 1;
+  return heldRoom(unit, size + frameGrowth) + frameGrowth;
 }
 
 // As endWriteRecord for a record of text: the line end, then the text, held
 // and checked together.
 void endWholeConsoleRecord(IoStatement& statement, char* record, std::size_t length) {
   Unit& unit{*statement.unit};
-  record[-1] = '\r';
-  record[0] = '\n';
-  holdPlaced(length + 1);
+  std::copy(wholeConsoleRecord.lead.begin(), wholeConsoleRecord.lead.end(), record - frameGrowth);
+  holdPlaced(length + frameGrowth);
   unit.lineOpen = true;
   statement.recordLength = 0;
 }
@@ -226,6 +229,7 @@ constexpr UnitSteps consoleSteps{
     .writeHeld = writeHeldConsoleOutput,
     .wholeRecordRoom = wholeConsoleRecordRoom,
     .endWholeRecord = endWholeConsoleRecord,
+    .wholeRecordFrame = wholeConsoleRecord,
 };
 
 Unit makeConsoleUnit(IoState& state, std::size_t which, platform::Handle handle) {

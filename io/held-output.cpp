@@ -65,6 +65,14 @@ void holdLineAndText(Unit& unit, std::span<const char> lead, std::span<const cha
 
 char* heldRoom(Unit& unit, std::size_t size) { return roomFor(unit, streamed, size); }
 
+char* roomAfterHeld(const Unit& unit, std::size_t size) {
+  const HeldOutput& held{ioState().held};
+  if (held.unit != &unit || held.length + size > area.size()) {
+    return nullptr;
+  }
+  return area.data() + held.length;
+}
+
 void holdPlaced(std::size_t count) { taken(count, true); }
 
 void writeOutHeld() {

@@ -42,8 +42,12 @@ void holdLineAndText(Unit& unit, std::span<const char> lead, std::span<const cha
 // left, first goes out. Nothing else may be held in between.
 char* heldRoom(Unit& unit, std::size_t size);
 
-// Holds the `count` bytes written at the room heldRoom gave; a failure to
-// write them is reported.
+// Room for `size` more bytes after what `unit` holds, when it holds output
+// and the area has that room; nullptr otherwise. Nothing goes out first.
+char* roomAfterHeld(const Unit& unit, std::size_t size);
+
+// Holds the `count` bytes written at the room heldRoom or roomAfterHeld
+// gave; a failure to write them is reported.
 void holdPlaced(std::size_t count);
 
 // Writes out everything held, as the unit's writes that put it there would

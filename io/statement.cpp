@@ -162,11 +162,13 @@ void writeAgain(WriteRepeat& repeat, std::initializer_list<Item> items) {
   const ItemBatch values{items.begin(), items.size()};
   if (state.statementsBegun == repeat.placedAfter) {
     // Nothing has run since the last write placed its whole record: the
-    // number names the same unit, on the same side, and the template takes
-    // values of the same types.
-    IoStatement& statement{startStatement(StatementKind::Write, repeat.format, noRecord)};
-    if (placeWholeRecordInOutput(statement, *repeat.format->layout, values)) {
-      repeat.placedAfter = state.statementsBegun;
+    // number names the same unit, the template takes values of the same
+    // types, and the statement is as this write would leave it. The record
+    // follows the last one where the unit holds output, framed alike.
+    if (char* const room{roomAfterHeld(*state.statement.unit, templateRoom)}; room != nullptr) {
+      repeat.placedAfter = ++state.statementsBegun;
+      fillFromTemplate(room, templateRoom, repeat.held, values);
+      holdPlaced(static_cast<std::size_t>(repeat.held.length));
       return;
     }
   }
@@ -175,7 +177,10 @@ void writeAgain(WriteRepeat& repeat, std::initializer_list<Item> items) {
       openStatement(StatementKind::Write, repeat.number, *repeat.format, noRecord)};
   if (statement != nullptr &&
       writeOnUnit(*statement, *repeat.format, values, ItemBatchEnd::EndOfStatement)) {
-    repeat.placedAfter = state.statementsBegun;
+    repeat.held = frameTemplate(*repeat.format->layout, statement->unit->steps->wholeRecordFrame);
+    if (repeat.held.usable) {
+      repeat.placedAfter = state.statementsBegun;
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "format/format-list.h"
+#include "format/record-template.h"
 #include "io/io-state.h"
 #include "io/item.h"
 
@@ -38,9 +39,10 @@ void continueRead(std::initializer_list<Item> items, ItemBatchEnd end);
 // What a repeated write keeps between its writes.
 struct WriteRepeat {
   UnitNumber number;         // the unit named
-  const FormatList* format;  // the format
+  const FormatList* format;  // the format, with a template
   std::uint64_t placedAfter; // the statement count after its last write, when
                              // that placed its whole record; else notPlaced
+  RecordTemplate held;       // its record as the unit holds it after another
 };
 inline constexpr std::uint64_t notPlaced{~std::uint64_t{0}};
 
@@ -53,10 +55,11 @@ void writeAgain(WriteRepeat& repeat, std::initializer_list<Item> items);
 // EndOfStatement) would be. While nothing else has run on the I/O layer
 // since the last write placed its whole record where the unit puts its
 // output, the number still names that unit and the template still takes
-// such values, so neither is looked at again.
+// such values, so neither is looked at again, and the statement's state is
+// already what the write would set: its record goes straight after the last.
 template <typename... Values> class RepeatedWrite {
 public:
-  RepeatedWrite(UnitNumber unit, const FormatList& format) : repeat{unit, &format, notPlaced} {}
+  RepeatedWrite(UnitNumber unit, const FormatList& format) : repeat{unit, &format, notPlaced, {}} {}
   void write(const Values&... values) { writeAgain(repeat, {item(values)...}); }
 
 private:

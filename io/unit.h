@@ -28,6 +28,13 @@ enum class Disposition : std::uint8_t {
   Delete, // the file is to be removed
 };
 
+// How a unit holds a whole record placed where it puts its output: `lead`
+// first, then the record without its first `dropped` characters.
+struct RecordFrame {
+  std::span<const char> lead; // the unit's own bytes before the record
+  std::size_t dropped;        // characters at the record's front not held
+};
+
 // The steps that differ by unit kind. Each kind defines one constant table
 // beside its steps and hands it to the unit when it is created, so the
 // statement and record levels never ask which kind a unit is. Every step
@@ -50,6 +57,9 @@ struct UnitSteps {
   char* (*wholeRecordRoom)(IoStatement& statement, std::size_t size);
   // Ends the whole record of `length` characters placed at `record` there.
   void (*endWholeRecord)(IoStatement& statement, char* record, std::size_t length);
+  // With wholeRecordRoom: how a whole record right after another one is
+  // held, the room and the end together.
+  RecordFrame wholeRecordFrame;
 };
 
 struct RecordBuffer {

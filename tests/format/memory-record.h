@@ -35,6 +35,7 @@ inline constexpr UnitSteps memorySteps{
     .writeHeld = writeNothing,
     .wholeRecordRoom = nullptr,
     .endWholeRecord = nullptr,
+    .wholeRecordFrame = {},
 };
 inline char memoryName[]{"memory"};
 

@@ -171,5 +171,63 @@ TEST(RecordTemplate, IsMadeFromTheListAlone) {
   }
 }
 
+// The record as a unit holds it behind a frame: the lead, then the record
+// without its dropped front, each field moved with the text; the held
+// record filled from it is the lead and the record filled from the layout.
+TEST(RecordTemplate, FramedIsTheLeadAndTheRestOfTheRecord) {
+  const std::array<char, 2> lineEnd{'\r', '\n'};
+  const std::array<char, 3> longLead{'<', '-', '>'};
+  struct Case {
+    const char* name;            // the list and the frame
+    std::vector<EditItem> items; // the list's edit items
+    RecordFrame frame;           // how the unit holds the record
+    bool usable;                 // the framed template can be used
+  };
+  // list and frame | items | frame | usable
+  const std::vector<Case> cases{
+      {"the listing behind a line end", {listingItems, listingItems + 7}, {lineEnd, 1}, true},
+      {"nothing around the record", {listingItems, listingItems + 7}, {{}, 0}, true},
+      {"a lead longer than what it drops",
+       {tabRight(2), editI(5), endOfList()},
+       {longLead, 1},
+       true},
+      {"a field in the dropped front", {editI(5), editF(15, 4), endOfList()}, {lineEnd, 1}, false},
+      {"a held record that fills the room",
+       {tabRight(64), editF(15, 4), endOfList()},
+       {lineEnd, 1},
+       true},
+      {"a held record one beyond the room",
+       {tabRight(65), editF(15, 4), endOfList()},
+       {lineEnd, 1},
+       false},
+      {"no more than the dropped front", {literal("x"), endOfList()}, {lineEnd, 1}, false},
+  };
+  const double element{-1234.5};
+  for (const Case& c : cases) {
+    const RecordTemplate layout{makeTemplate(c.items)};
+    const RecordTemplate framed{frameTemplate(layout, c.frame)};
+    EXPECT_EQ(framed.usable, c.usable) << c.name;
+    if (!c.usable) {
+      continue;
+    }
+    std::vector<Item> values;
+    for (std::int16_t field{0}; field < layout.fieldCount; ++field) {
+      values.push_back(layout.fields[static_cast<std::size_t>(field)].kind == EditKind::EditI
+                           ? item(-42)
+                           : item(element));
+    }
+    std::array<char, templateRoom> record{};
+    std::array<char, templateRoom> held{};
+    fillFromTemplate(record.data(), record.size(), layout, values);
+    fillFromTemplate(held.data(), held.size(), framed, values);
+    const auto length{static_cast<std::size_t>(layout.length)};
+    const std::string expected{
+        std::string(c.frame.lead.begin(), c.frame.lead.end()) +
+        std::string(record.data() + c.frame.dropped, length - c.frame.dropped)};
+    EXPECT_EQ(std::string(held.data(), static_cast<std::size_t>(framed.length)), expected)
+        << c.name;
+  }
+}
+
 } // namespace
 } // namespace niz

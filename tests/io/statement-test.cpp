@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -131,75 +132,128 @@ TEST_F(EndedRecords, AWholeRecordFromItsTemplateIsTheRecordOfTheWalk) {
   EXPECT_EQ(runs[0].substr(0, start.size()), start);
 }
 
-// A repeated write skips the unit's lookup only while nothing else ran since
-// its last write. Each script runs once with repeated writes and once with
-// plain write statements; the screen, the file and the reports must agree.
-// Steps: L a listing line (repeated), E an element of the file (repeated),
-// l a listing line by a plain write, r a free-form read, t a free-form text,
-// c the console closed, x the file closed.
-TEST_F(EndedRecords, ARepeatedWriteIsTheWriteStatementItRepeats) {
+// Listing formats a repeated write meets: one whose record its unit holds
+// framed, one with a field in the carriage-control column, and one that
+// fills the template's whole room, so the line end leaves no room for it.
+constexpr EditItem fieldFirstItems[]{editI(5), tabRight(2), editF(15, 4), endOfList()};
+constexpr RecordTemplate fieldFirstLayout{makeTemplate(fieldFirstItems)};
+constexpr EditItem fullRoomItems[]{tabRight(58), editI(5), tabRight(2), editF(15, 4), endOfList()};
+constexpr RecordTemplate fullRoomLayout{makeTemplate(fullRoomItems)};
+static_assert(fieldFirstLayout.usable && fullRoomLayout.usable && fullRoomLayout.length == 80);
+constexpr FormatList fieldFirstFormat{fieldFirstItems, &fieldFirstLayout};
+constexpr FormatList fullRoomFormat{fullRoomItems, &fullRoomLayout};
+
+// A repeated write skips the unit's lookup, and places its record straight
+// after the last, only while nothing else ran since its last write. Each
+// script runs once with repeated writes and once with plain write
+// statements; the screen, the file, the reports and the exit status must
+// agree. Steps: L a listing line (repeated), E an element of the file
+// (repeated), l a listing line by a plain write, r a free-form read, t a
+// free-form text, c the console closed, x the file closed, w the held output
+// written out by itself.
+class RepeatedWrites : public EndedRecords {
+protected:
+  std::string run(std::string_view script, bool repeated, bool terminals,
+                  const FormatList& listingFormat, std::optional<std::size_t> outputRoom) {
+    startRun(terminals, terminals);
+    fake.input = {"5\r\n", "6\r\n", "7\r\n"};
+    fake.outputRoom = outputRoom;
+    openProgramFile();
+    RepeatedWrite<std::int32_t, double> listing{console, listingFormat};
+    RepeatedWrite<std::int32_t, double> element{fileUnit, RecordFormat};
+    std::int32_t index{0};
+    double value{0.5};
+    std::int32_t answer{0};
+    const std::optional<int> status{exitOf([&] {
+      for (const char step : script) {
+        ++index;
+        // Varied values, some too wide for the field, none growing beyond it.
+        value = std::fmod(value * -3.0 + 0.25, 2e10);
+        // One write, repeated or plain.
+        const auto writeOne{[&](RepeatedWrite<std::int32_t, double>& repeat, UnitNumber unit,
+                                const FormatList& format) {
+          if (!repeated || step == 'l') {
+            beginWrite(unit, format, noRecord, {item(index), item(value)},
+                       ItemBatchEnd::EndOfStatement);
+          } else {
+            repeat.write(index, value);
+          }
+        }};
+        switch (step) {
+        case 'L':
+        case 'l':
+          writeOne(listing, console, listingFormat);
+          break;
+        case 'E':
+          writeOne(element, fileUnit, RecordFormat);
+          break;
+        case 'r':
+          beginRead(console, freeForm, noRecord, {into(answer)}, ItemBatchEnd::EndOfStatement);
+          break;
+        case 't':
+          beginWrite(console, freeForm, noRecord, {item("ab")}, ItemBatchEnd::EndOfStatement);
+          break;
+        case 'c':
+          closeUnit(console, Disposition::None);
+          break;
+        case 'w':
+          writeOutHeld();
+          break;
+        default:
+          closeUnit(fileUnit, Disposition::None);
+          break;
+        }
+      }
+      writeOutHeld();
+    })};
+    return fake.standardOutput + "|" + fileBytes() + "|" + fake.standardError + "|" +
+           std::to_string(status.value_or(-1));
+  }
+};
+
+TEST_F(RepeatedWrites, AreTheWriteStatementsTheyRepeat) {
   struct Case {
-    const char* script; // the steps
-    bool terminals;     // standard input and output terminals: one console unit
+    std::string script;                    // the steps
+    bool terminals;                        // standard input and output terminals: one console unit
+    const FormatList* listing;             // the format of L and l
+    std::optional<std::size_t> outputRoom; // bytes standard output takes before a short write
   };
-  // script | one console unit
+  // More lines than the held output takes at once (42 bytes each, line end
+  // included), so the writes find it full.
+  const std::string many(7000, 'L');
+  const std::string manyAround{many + "r" + many + "t" + many};
+  const std::size_t area{heldOutputSize};
+  // script | one console unit | listing format | room of standard output
   const Case cases[]{
-      {"LLLL", false}, {"LLLL", true},    {"LrLL", false}, {"LrLL", true},  {"LtLL", false},
-      {"LcLL", false}, {"LELEEL", false}, {"LlLl", false}, {"LxEL", false}, {"rLrLtLcL", true},
+      {"LLLL", false, &ListingFormat, {}},
+      {"LLLL", true, &ListingFormat, {}},
+      {"LrLL", false, &ListingFormat, {}},
+      {"LrLL", true, &ListingFormat, {}},
+      {"LtLL", false, &ListingFormat, {}},
+      {"LcLL", false, &ListingFormat, {}},
+      {"LELEEL", false, &ListingFormat, {}},
+      {"LlLl", false, &ListingFormat, {}},
+      {"LxEL", false, &ListingFormat, {}},
+      {"rLrLtLcL", true, &ListingFormat, {}},
+      {"LwLLwL", false, &ListingFormat, {}},
+      {manyAround, false, &ListingFormat, {}},
+      {manyAround, true, &ListingFormat, {}},
+      {"LLLLLLLL", false, &ListingFormat, 100}, // short inside the third record
+      {"LLLLLLLL", false, &ListingFormat, 41},  // short inside the line end before it
+      {manyAround, false, &ListingFormat, area - 1},
+      {manyAround, false, &ListingFormat, area + 5000},
+      {manyAround, true, &ListingFormat, 2 * area + 17},
+      {"LLrLLtLL", false, &fieldFirstFormat, {}},
+      {"LLrLLtLL", true, &fullRoomFormat, {}},
+      {manyAround, false, &fullRoomFormat, area + 3},
   };
   for (const Case& c : cases) {
-    std::array<std::string, 2> runs{};
-    for (const bool repeated : {true, false}) {
-      startRun(c.terminals, c.terminals);
-      fake.input = {"5\r\n", "6\r\n", "7\r\n"};
-      openProgramFile();
-      RepeatedWrite<std::int32_t, double> listing{console, ListingFormat};
-      RepeatedWrite<std::int32_t, double> element{fileUnit, RecordFormat};
-      std::int32_t index{0};
-      double value{0.5};
-      std::int32_t answer{0};
-      const std::optional<int> status{exitOf([&] {
-        for (const char* step{c.script}; *step != '\0'; ++step) {
-          ++index;
-          value *= -3.0;
-          // One write, repeated or plain.
-          const auto writeOne{[&](RepeatedWrite<std::int32_t, double>& repeat, UnitNumber unit,
-                                  const FormatList& format) {
-            if (!repeated || *step == 'l') {
-              beginWrite(unit, format, noRecord, {item(index), item(value)},
-                         ItemBatchEnd::EndOfStatement);
-            } else {
-              repeat.write(index, value);
-            }
-          }};
-          switch (*step) {
-          case 'L':
-          case 'l':
-            writeOne(listing, console, ListingFormat);
-            break;
-          case 'E':
-            writeOne(element, fileUnit, RecordFormat);
-            break;
-          case 'r':
-            beginRead(console, freeForm, noRecord, {into(answer)}, ItemBatchEnd::EndOfStatement);
-            break;
-          case 't':
-            beginWrite(console, freeForm, noRecord, {item("ab")}, ItemBatchEnd::EndOfStatement);
-            break;
-          case 'c':
-            closeUnit(console, Disposition::None);
-            break;
-          default:
-            closeUnit(fileUnit, Disposition::None);
-            break;
-          }
-        }
-        writeOutHeld();
-      })};
-      runs[repeated ? 0 : 1] = fake.standardOutput + "|" + fileBytes() + "|" + fake.standardError +
-                               "|" + std::to_string(status.value_or(-1));
-    }
-    EXPECT_EQ(runs[0], runs[1]) << c.script << (c.terminals ? ", one console unit" : "");
+    const std::string repeated{run(c.script, true, c.terminals, *c.listing, c.outputRoom)};
+    const std::string plain{run(c.script, false, c.terminals, *c.listing, c.outputRoom)};
+    const std::string trace{c.script.substr(0, 12) + ", " + std::to_string(c.script.size()) +
+                            " steps" + (c.terminals ? ", one console unit" : "") + ", room " +
+                            std::to_string(c.outputRoom.value_or(0))};
+    EXPECT_EQ(repeated, plain) << trace;
   }
 }
 
