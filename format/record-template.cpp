@@ -5,9 +5,7 @@
 #include <array>
 #include <cstring>
 
-#include "format/digit-pairs.h"
-#include "format/exact-fixed.h"
-#include "format/formatted-output.h"
+#include "format/field-placing.h"
 
 namespace niz {
 namespace {
@@ -15,48 +13,6 @@ namespace {
 // A real is written from where it lies.
 bool matches(const FieldPlace& field, const Item& value) {
   return value.type == field.type && (field.type != ItemType::Real || value.source != nullptr);
-}
-
-// Iw: the text right-justified over the template's blanks, or asterisks.
-// Written from the field's end back, so no digit count is needed first.
-void placeInteger(char* at, const FieldPlace& field, const FieldFit& fit, std::int32_t value) {
-  const std::uint32_t magnitude{value < 0 ? 0U - static_cast<std::uint32_t>(value)
-                                          : static_cast<std::uint32_t>(value)};
-  if (magnitude >= (value < 0 ? fit.fitsNegative : fit.fits)) {
-    std::fill_n(at, field.w, '*');
-    return;
-  }
-  char* const first{putAllDigitsBefore(at + field.w, magnitude)};
-  if (value < 0) {
-    first[-1] = '-';
-  }
-}
-
-void placeReal(char* at, const FieldPlace& field, const FieldFit& fit, double value) {
-  if (const ExactParts exact{exactParts(value, field.d)}; exact.exact) {
-    if (exact.whole >= (exact.negative ? fit.fitsNegative : fit.fits)) {
-      std::fill_n(at, field.w, '*');
-      return;
-    }
-    spellExactFixedBefore(exact, field.d, at + field.w);
-    return;
-  }
-  const RealText text{measureReal(value, field.d)};
-  if (text.length > field.w) {
-    std::fill_n(at, field.w, '*');
-    return;
-  }
-  spellReal(text, at + (field.w - text.length));
-}
-
-// Aw: the value right-justified, or its first w characters.
-void placeCharacters(char* field, std::int32_t w, std::string_view value) {
-  const auto length{static_cast<std::int32_t>(value.size())};
-  if (w >= length) {
-    std::copy(value.begin(), value.end(), field + (w - length));
-    return;
-  }
-  std::copy_n(value.begin(), w, field);
 }
 
 } // namespace

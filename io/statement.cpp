@@ -157,29 +157,29 @@ void beginWrite(UnitNumber number, Format format, RecordNumber record,
   }
 }
 
-void writeAgain(WriteRepeat& repeat, std::initializer_list<Item> items) {
+char* roomToWriteAgain(WriteRepeat& repeat) {
   IoState& state{ioState()};
-  const ItemBatch values{items.begin(), items.size()};
-  if (state.statementsBegun == repeat.placedAfter) {
-    // Nothing has run since the last write placed its whole record: the
-    // number names the same unit, the template takes values of the same
-    // types, and the statement is as this write would leave it. The record
-    // follows the last one where the unit holds output, framed alike.
-    if (char* const room{roomAfterHeld(*state.statement.unit, templateRoom)}; room != nullptr) {
-      repeat.placedAfter = ++state.statementsBegun;
-      fillFromTemplate(room, templateRoom, repeat.held, values);
-      holdPlaced(static_cast<std::size_t>(repeat.held.length));
-      return;
-    }
+  if (state.statementsBegun != repeat.placedAfter) {
+    return nullptr;
   }
+  // Nothing has run since the last write placed its whole record: its unit
+  // still holds the output unless it went out on its own.
+  char* const room{roomAfterHeld(*state.statement.unit, templateRoom)};
+  if (room != nullptr) {
+    repeat.placedAfter = ++state.statementsBegun;
+  }
+  return room;
+}
+
+void writeAgain(WriteRepeat& repeat, std::initializer_list<Item> items) {
   repeat.placedAfter = notPlaced;
   IoStatement* const statement{
       openStatement(StatementKind::Write, repeat.number, *repeat.format, noRecord)};
-  if (statement != nullptr &&
-      writeOnUnit(*statement, *repeat.format, values, ItemBatchEnd::EndOfStatement)) {
+  if (statement != nullptr && writeOnUnit(*statement, *repeat.format, {items.begin(), items.size()},
+                                          ItemBatchEnd::EndOfStatement)) {
     repeat.held = frameTemplate(*repeat.format->layout, statement->unit->steps->wholeRecordFrame);
     if (repeat.held.usable) {
-      repeat.placedAfter = state.statementsBegun;
+      repeat.placedAfter = ioState().statementsBegun;
     }
   }
 }

@@ -5,8 +5,10 @@
 #include <initializer_list>
 #include <optional>
 
+#include "format/field-placing.h"
 #include "format/format-list.h"
 #include "format/record-template.h"
+#include "io/held-output.h"
 #include "io/io-state.h"
 #include "io/item.h"
 
@@ -46,7 +48,14 @@ struct WriteRepeat {
 };
 inline constexpr std::uint64_t notPlaced{~std::uint64_t{0}};
 
-// One write of a repeated write.
+// Room for the record of a repeated write straight after its last one,
+// framed as its unit holds it: only while nothing else has run since that
+// write placed its whole record, and the unit's held output has the room;
+// nullptr otherwise. The write is then begun; hold what it placed with
+// holdPlaced.
+char* roomToWriteAgain(WriteRepeat& repeat);
+
+// One write of a repeated write, the ordinary way.
 void writeAgain(WriteRepeat& repeat, std::initializer_list<Item> items);
 
 // A formatted write statement that the program issues over and over with
@@ -54,13 +63,21 @@ void writeAgain(WriteRepeat& repeat, std::initializer_list<Item> items);
 // statement beginWrite(unit, format, noRecord, {item(values)...},
 // EndOfStatement) would be. While nothing else has run on the I/O layer
 // since the last write placed its whole record where the unit puts its
-// output, the number still names that unit and the template still takes
-// such values, so neither is looked at again, and the statement's state is
-// already what the write would set: its record goes straight after the last.
+// output, the number still names that unit, the template still takes such
+// values, and the statement's state is already what the write would set:
+// the record goes straight after the last, its fields edited from the
+// values as they are.
 template <typename... Values> class RepeatedWrite {
 public:
   RepeatedWrite(UnitNumber unit, const FormatList& format) : repeat{unit, &format, notPlaced, {}} {}
-  void write(const Values&... values) { writeAgain(repeat, {item(values)...}); }
+  void write(const Values&... values) {
+    if (char* const room{roomToWriteAgain(repeat)}; room != nullptr) {
+      fillWith(room, repeat.held, values...);
+      holdPlaced(static_cast<std::size_t>(repeat.held.length));
+      return;
+    }
+    writeAgain(repeat, {item(values)...});
+  }
 
 private:
   WriteRepeat repeat;

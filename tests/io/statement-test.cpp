@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -255,6 +256,44 @@ TEST_F(RepeatedWrites, AreTheWriteStatementsTheyRepeat) {
                             std::to_string(c.outputRoom.value_or(0))};
     EXPECT_EQ(repeated, plain) << trace;
   }
+}
+
+// Values of every type a template field takes: Aw from a fixed array and
+// from text of any length (shorter, as long, longer than the field), Iw
+// with asterisks and signs, Fw.d. A repeated write of them, with a read in
+// between, must put out what the write statements do.
+TEST_F(RepeatedWrites, OfEveryTypeAreTheWriteStatementsTheyRepeat) {
+  using Echo = std::tuple<std::array<char, 2>, std::int32_t, std::string_view, double>;
+  const std::vector<Echo> echoes{
+      {{'i', '='}, 1, "d=", 0.5},         {{'a', 'b'}, -9999, "x", -1.25},
+      {{'c', 'd'}, 100000, "long", 1e10}, {{'e', 'f'}, -10000, "", 0.1},
+      {{'g', 'h'}, 99999, "yz", -0.0},    {{'i', 'j'}, 0, "d=", 123456.789},
+  };
+  std::array<std::string, 2> runs{};
+  for (const bool repeated : {true, false}) {
+    startRun(false, false);
+    fake.input = {"5\r\n"};
+    RepeatedWrite<std::array<char, 2>, std::int32_t, std::string_view, double> echo{console,
+                                                                                    ReadBackFormat};
+    std::int32_t answer{0};
+    std::size_t step{0};
+    for (const auto& [first, index, second, value] : echoes) {
+      if (repeated) {
+        echo.write(first, index, second, value);
+      } else {
+        beginWrite(console, ReadBackFormat, noRecord,
+                   {item(first), item(index), item(second), item(value)},
+                   ItemBatchEnd::EndOfStatement);
+      }
+      if (++step == 3) {
+        beginRead(console, freeForm, noRecord, {into(answer)}, ItemBatchEnd::EndOfStatement);
+      }
+    }
+    writeOutHeld();
+    runs[repeated ? 0 : 1] = fake.standardOutput + "|" + fake.standardError;
+  }
+  EXPECT_EQ(runs[0], runs[1]);
+  EXPECT_NE(runs[0].find("ab-9999"), std::string::npos) << runs[0];
 }
 
 class StatementMisuse : public testing::FreshRun {};
