@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "format/digit-pairs.h"
 
@@ -72,11 +73,38 @@ void putDigits(char* end, std::uint64_t value, std::int32_t count) {
   }
 }
 
+// The d digits of a fraction below 10^d ending before `end`. Up to four
+// places, the usual ones, are the last d digits of its four-digit group:
+// no remainder to take.
+void putFraction(char* end, std::uint64_t fraction, std::int32_t d) {
+  if (d > 4) {
+    putDigits(end, fraction, d);
+    return;
+  }
+  const std::array<char, 4>& group{digitQuads[static_cast<std::size_t>(fraction)]};
+  switch (d) {
+  case 4:
+    std::memcpy(end - 4, group.data(), 4);
+    break;
+  case 3:
+    std::memcpy(end - 3, group.data() + 1, 3);
+    break;
+  case 2:
+    std::memcpy(end - 2, group.data() + 2, 2);
+    break;
+  case 1:
+    end[-1] = group[3];
+    break;
+  default:
+    break;
+  }
+}
+
 } // namespace
 
 char* spellExactFixedBefore(const ExactParts& parts, std::int32_t d, char* end) {
   char* const point{end - d - 1};
-  putDigits(end, parts.fraction, d);
+  putFraction(end, parts.fraction, d);
   *point = '.';
   // A value below 1 shows no digit before the point.
   char* first{point};
