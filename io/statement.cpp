@@ -92,12 +92,17 @@ void transferItems(IoStatement& statement, ItemBatch items, ItemBatchEnd end) {
   }
 }
 
-// The placing of writeWholeRecordInOutput, once the unit is known to give
-// such room and the template to take the values; false, with nothing done,
-// when there is no room now.
-bool placeWholeRecordInOutput(IoStatement& statement, const RecordTemplate& layout,
+// A whole record from its template, placed where the unit has room for it
+// in its output, so that nothing is copied; the list has nothing left to
+// carry out, so the record ends at once. Needs no begin step: nothing of
+// the unit's buffer is used. False, with nothing done, when the unit has no
+// such room or the template cannot place the values.
+bool writeWholeRecordInOutput(IoStatement& statement, const RecordTemplate& layout,
                               ItemBatch values) {
   const UnitSteps& steps{*statement.unit->steps};
+  if (steps.wholeRecordRoom == nullptr || layout.length <= 1 || !templateTakes(layout, values)) {
+    return false;
+  }
   char* const record{steps.wholeRecordRoom(statement, templateRoom)};
   if (record == nullptr) {
     return false;
@@ -106,17 +111,6 @@ bool placeWholeRecordInOutput(IoStatement& statement, const RecordTemplate& layo
   finishTemplateRecord(statement, layout);
   steps.endWholeRecord(statement, record, static_cast<std::size_t>(layout.length));
   return true;
-}
-
-// A whole record from its template, placed where the unit has room for it
-// in its output, so that nothing is copied; the list has nothing left to
-// carry out, so the record ends at once. Needs no begin step: nothing of
-// the unit's buffer is used. False, with nothing done, when the unit has no
-// such room or the template cannot place the values.
-bool writeWholeRecordInOutput(IoStatement& statement, const RecordTemplate& layout,
-                              ItemBatch values) {
-  return statement.unit->steps->wholeRecordRoom != nullptr && layout.length > 1 &&
-         templateTakes(layout, values) && placeWholeRecordInOutput(statement, layout, values);
 }
 
 // A write statement once its unit is found; true when its record went whole
