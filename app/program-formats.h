@@ -1,8 +1,8 @@
 // The program's format lists.
 #pragma once
 
-#include "format/format-list.h"
-#include "format/record-template.h"
+#include "transfer/format-list.h"
+#include "transfer/record-template.h"
 
 namespace niz {
 

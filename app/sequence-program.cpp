@@ -7,10 +7,10 @@
 
 #include "app/program-formats.h"
 #include "errors/error-report.h"
-#include "files/open-unit.h"
-#include "io/error-handoff.h"
-#include "io/statement.h"
 #include "runtime/start-and-stop.h"
+#include "statement/open-unit.h"
+#include "statement/statement.h"
+#include "units/error-handoff.h"
 
 namespace niz {
 namespace {

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "format/format-list.h"
-#include "io/unit-table.h"
+#include "transfer/format-list.h"
+#include "units/unit-table.h"
 
 namespace niz {
 

@@ -1,6 +1,6 @@
 // Timing of the number conversions on typical typed answers.
-#include "io/convert-integer.h"
-#include "io/convert-real.h"
+#include "numbers/convert-integer.h"
+#include "numbers/convert-real.h"
 
 #include <benchmark/benchmark.h>
 

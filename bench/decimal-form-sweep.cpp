@@ -7,7 +7,7 @@
 //   SEED          seed of the random doubles (default 1)
 //   PRINTF_EVERY  compare every this many with "%.15e" too (default 1)
 // Exit status 0 when every double agreed, 1 otherwise.
-#include "format/decimal-form.h"
+#include "numbers/decimal-form.h"
 
 #include <cstdint>
 #include <cstdio>

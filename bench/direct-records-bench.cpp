@@ -1,12 +1,12 @@
 // Timing of one direct record written, read back by number, and both, over a
 // file held in memory so that only the record handling is measured.
 #include "app/program-formats.h"
-#include "files/open-unit.h"
-#include "format/format-list.h"
-#include "io/console-unit.h"
-#include "io/statement.h"
 #include "memory-platform.h"
 #include "platform/platform.h"
+#include "statement/open-unit.h"
+#include "statement/statement.h"
+#include "transfer/format-list.h"
+#include "units/console-unit.h"
 
 #include <benchmark/benchmark.h>
 

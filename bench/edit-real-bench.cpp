@@ -1,7 +1,7 @@
 // Timing of the 16-digit decimal form and of real editing under F15.4, on
 // values like the listing's.
-#include "format/decimal-form.h"
-#include "format/formatted-output.h"
+#include "numbers/decimal-form.h"
+#include "transfer/formatted-output.h"
 
 #include <benchmark/benchmark.h>
 

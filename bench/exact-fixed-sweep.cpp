@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <string>
 
-#include "format/exact-fixed.h"
-#include "format/formatted-output.h"
+#include "numbers/exact-fixed.h"
 #include "support/double-samples.h"
+#include "transfer/formatted-output.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Timing of one free-form answer line read from redirected standard input.
-#include "io/console-unit.h"
-#include "io/statement.h"
 #include "memory-platform.h"
 #include "platform/platform.h"
+#include "statement/statement.h"
+#include "units/console-unit.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,10 +5,10 @@
 #include <array>
 
 #include "app/program-formats.h"
-#include "format/record-template.h"
-#include "io/console-unit.h"
-#include "io/statement.h"
 #include "memory-platform.h"
+#include "statement/statement.h"
+#include "transfer/record-template.h"
+#include "units/console-unit.h"
 
 namespace {
 

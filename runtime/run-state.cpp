@@ -3,7 +3,7 @@
 
 #include "errors/error-report.h"
 #include "errors/exit-path.h"
-#include "io/io-state.h"
+#include "units/io-state.h"
 
 namespace niz {
 

@@ -5,11 +5,11 @@
 
 #include "errors/error-report.h"
 #include "errors/exit-path.h"
-#include "io/console-unit.h"
-#include "io/held-output.h"
-#include "io/io-state.h"
-#include "io/statement.h"
 #include "platform/platform.h"
+#include "statement/statement.h"
+#include "units/console-unit.h"
+#include "units/held-output.h"
+#include "units/io-state.h"
 
 namespace niz {
 

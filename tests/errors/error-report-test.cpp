@@ -7,7 +7,7 @@
 
 #include "errors/error-report.h"
 #include "errors/exit-path.h"
-#include "io/statement.h"
+#include "statement/statement.h"
 #include "support/fresh-run.h"
 
 namespace niz {

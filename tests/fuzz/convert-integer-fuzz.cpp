@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz-run.h"
-#include "io/convert-integer.h"
+#include "numbers/convert-integer.h"
 
 namespace niz::fuzz {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz-run.h"
-#include "io/convert-real.h"
+#include "numbers/convert-real.h"
 #include "support/real-reference.h"
 
 namespace niz::fuzz {

@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "fuzz/fuzz-run.h"
-#include "io/statement.h"
 #include "runtime/run-state.h"
 #include "runtime/start-and-stop.h"
+#include "statement/statement.h"
 #include "support/in-process-run.h"
 
 namespace niz::fuzz {

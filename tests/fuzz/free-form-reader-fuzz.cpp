@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "fuzz/fuzz-run.h"
-#include "io/statement.h"
 #include "runtime/run-state.h"
 #include "runtime/start-and-stop.h"
+#include "statement/statement.h"
 #include "support/in-process-run.h"
 
 namespace niz::fuzz {

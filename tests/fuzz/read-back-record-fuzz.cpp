@@ -9,9 +9,9 @@
 #include <string>
 
 #include "app/program-formats.h"
-#include "files/open-unit.h"
 #include "fuzz/fuzz-run.h"
-#include "io/statement.h"
+#include "statement/open-unit.h"
+#include "statement/statement.h"
 
 namespace niz::fuzz {
 namespace {

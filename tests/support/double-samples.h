@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "format/decimal-form.h"
+#include "numbers/decimal-form.h"
 
 namespace niz::testing {
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "app/sequence-program.h"
-#include "io/io-state.h"
 #include "runtime/run-state.h"
 #include "runtime/start-and-stop.h"
+#include "units/io-state.h"
 
 namespace niz::testing {
 namespace {

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "io/convert-real.h"
+#include "numbers/convert-real.h"
 
 namespace niz::testing {
 

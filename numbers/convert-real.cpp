@@ -1,0 +1,262 @@
+// Real conversion: plain texts straight from their digits; the rest scanned
+// into digits and a power of ten, then rounded with from_chars.
+#include "numbers/convert-real.h"
+
+#include <array>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <system_error>
+
+namespace niz {
+
+namespace {
+
+constexpr std::size_t longestRealText{100};
+constexpr int keptDigits{18};
+// Far beyond any double in either direction, yet small enough never to wrap.
+constexpr std::int64_t powerLimit{99999};
+
+// What the scan of a real text found.
+struct RealScan {
+  std::array<char, keptDigits> digits; // the first significant digits of the mantissa
+  int digitCount;                      // how many of `digits` are filled
+  std::int64_t pointShift; // power of ten that puts the point back after the kept digits
+  std::int64_t exponent;   // the written exponent, signed and clamped
+  bool hasPoint;           // the mantissa has a decimal point
+  bool negative;           // the text begins with a minus sign
+  std::size_t stop;        // index of the first character not taken
+  ErrorId error;           // None, or RealIndefinite for two leading points
+};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool isSign(char c) { return c == '+' || c == '-'; }
+
+bool isExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
+
+// Keeps a significant digit while there is room; a digit that does not fit
+// still moves the point when it stands before it.
+void takeDigit(RealScan& scan, char c) {
+  const bool significant{scan.digitCount > 0 || c != '0'};
+  if (!significant || scan.digitCount < keptDigits) {
+    if (significant) {
+      scan.digits[static_cast<std::size_t>(scan.digitCount)] = c;
+      ++scan.digitCount;
+    }
+    if (scan.hasPoint) {
+      --scan.pointShift;
+    }
+    return;
+  }
+  if (!scan.hasPoint) {
+    ++scan.pointShift;
+  }
+}
+
+// Takes digits and at most one point from scan.stop on.
+void scanMantissa(std::string_view text, RealScan& scan) {
+  bool sawDigit{false};
+  for (; scan.stop < text.size(); ++scan.stop) {
+    const char c{text[scan.stop]};
+    if (c == '.' && !scan.hasPoint) {
+      scan.hasPoint = true;
+      continue;
+    }
+    if (c == '.' && !sawDigit) {
+      scan.error = ErrorId::RealIndefinite;
+      return;
+    }
+    if (!isDigit(c)) {
+      return;
+    }
+    sawDigit = true;
+    takeDigit(scan, c);
+  }
+}
+
+// Takes an exponent from scan.stop on; one without digits is not taken at
+// all, so that its letter or sign is left over.
+void scanExponent(std::string_view text, RealScan& scan) {
+  std::size_t at{scan.stop};
+  if (at < text.size() && isExponentLetter(text[at])) {
+    ++at;
+  }
+  bool negative{false};
+  if (at < text.size() && isSign(text[at])) {
+    negative = text[at] == '-';
+    ++at;
+  }
+  if (at == scan.stop || at == text.size() || !isDigit(text[at])) {
+    return;
+  }
+  std::int64_t exponent{0};
+  for (; at < text.size() && isDigit(text[at]); ++at) {
+    // subtle: clamp, so that a long run of exponent digits cannot wrap.
+    if (exponent < powerLimit) {
+      exponent = exponent * 10 + (text[at] - '0');
+    }
+  }
+  scan.exponent = negative ? -exponent : exponent;
+  scan.stop = at;
+}
+
+RealScan scanReal(std::string_view text) {
+  RealScan scan{{}, 0, 0, 0, false, false, 0, ErrorId::None};
+  if (!text.empty() && isSign(text[0])) {
+    scan.negative = text[0] == '-';
+    scan.stop = 1;
+  }
+  scanMantissa(text, scan);
+  if (scan.error != ErrorId::None) {
+    return scan;
+  }
+  scanExponent(text, scan);
+  return scan;
+}
+
+std::int64_t clampPower(std::int64_t power) {
+  if (power > powerLimit) {
+    return powerLimit;
+  }
+  if (power < -powerLimit) {
+    return -powerLimit;
+  }
+  return power;
+}
+
+// Rounds digits x 10^power to the nearest double.
+RealConversion roundToDouble(const RealScan& scan, std::int64_t power) {
+  std::array<char, 48> buffer{};
+  char* end{buffer.data()};
+  if (scan.negative) {
+    *end++ = '-';
+  }
+  for (int i{0}; i < scan.digitCount; ++i) {
+    *end++ = scan.digits[static_cast<std::size_t>(i)];
+  }
+  *end++ = 'e';
+  end = std::to_chars(end, buffer.data() + buffer.size(), power).ptr;
+
+  double value{0.0};
+  const auto [ptr, ec]{std::from_chars(buffer.data(), end, value)};
+  if (ec == std::errc{}) {
+    return RealConversion{value, ErrorId::None};
+  }
+  // Out of range either way; the place of the leading digit tells which.
+  if (scan.digitCount + power > 0) {
+    return RealConversion{0.0, ErrorId::RealOverflow};
+  }
+  return RealConversion{0.0, ErrorId::None};
+}
+
+// Powers of ten that a double holds exactly.
+constexpr std::array<double, 23> exactPowers{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int plainDigits{15};
+
+// What a plain text converted to.
+struct PlainReal {
+  double value; // the real, when taken
+  bool taken;   // the text was plain: a sign, digits and at most one point
+};
+
+// Takes decimal digits from `at` on into `digits`; returns where they stop.
+// subtle: a long run wraps `digits`, harmless as such a run is not taken.
+const char* takeDigits(const char* at, const char* end, std::uint64_t& digits) {
+  for (; at != end; ++at) {
+    const auto digit{static_cast<unsigned>(*at - '0')};
+    if (digit > 9) {
+      break;
+    }
+    digits = digits * 10 + digit;
+  }
+  return at;
+}
+
+const char* skipZeros(const char* at, const char* end) {
+  while (at != end && *at == '0') {
+    ++at;
+  }
+  return at;
+}
+
+// A text of a sign, at most 15 significant digits and at most one point,
+// whose power of ten is at most 22 either way: both the digits and the power
+// are exact doubles, so one multiplication or division rounds once, to the
+// same double as from_chars. Anything else is not taken.
+PlainReal convertPlainReal(std::string_view text, int digitsAfterPoint) {
+  const char* at{text.data()};
+  const char* const end{at + text.size()};
+  bool negative{false};
+  if (at != end && isSign(*at)) {
+    negative = *at == '-';
+    ++at;
+  }
+  const char* const mantissa{at};
+  at = skipZeros(at, end);
+  const char* const significant{at};
+  std::uint64_t digits{0};
+  at = takeDigits(at, end, digits);
+  std::int64_t count{at - significant};
+  bool hasPoint{false};
+  std::int64_t afterPoint{0};
+  if (at != end && *at == '.') {
+    hasPoint = true;
+    const char* const fraction{++at};
+    if (count == 0) {
+      at = skipZeros(at, end); // still leading zeros
+    }
+    const char* const fractionDigits{at};
+    at = takeDigits(at, end, digits);
+    count += at - fractionDigits;
+    afterPoint = at - fraction;
+  }
+  const bool sawDigit{at - mantissa > (hasPoint ? 1 : 0)};
+  if (at != end || !sawDigit || count > plainDigits) {
+    return {0.0, false};
+  }
+  if (digits == 0) {
+    return {0.0, true}; // no nonzero digit: +0 whatever the sign
+  }
+  // subtle: widened first, so that no digitsAfterPoint can overflow here.
+  const std::int64_t power{hasPoint ? -afterPoint : -std::int64_t{digitsAfterPoint}};
+  const auto largest{static_cast<std::int64_t>(exactPowers.size()) - 1};
+  if (power < -largest || power > largest) {
+    return {0.0, false};
+  }
+  const auto magnitude{static_cast<double>(digits)};
+  const double value{power < 0 ? magnitude / exactPowers[static_cast<std::size_t>(-power)]
+                               : magnitude * exactPowers[static_cast<std::size_t>(power)]};
+  return {negative ? -value : value, true};
+}
+
+} // namespace
+
+RealConversion convertReal(std::string_view text, int digitsAfterPoint) {
+  if (text.size() <= longestRealText) {
+    if (const PlainReal plain{convertPlainReal(text, digitsAfterPoint)}; plain.taken) {
+      return RealConversion{plain.value, ErrorId::None};
+    }
+  }
+  return convertRealByScan(text, digitsAfterPoint);
+}
+
+RealConversion convertRealByScan(std::string_view text, int digitsAfterPoint) {
+  const RealScan scan{scanReal(text)};
+  if (scan.error != ErrorId::None) {
+    return RealConversion{0.0, scan.error};
+  }
+  if (text.size() > longestRealText || scan.stop != text.size()) {
+    return RealConversion{0.0, ErrorId::InvalidReal};
+  }
+  if (scan.digitCount == 0) {
+    return RealConversion{0.0, ErrorId::None};
+  }
+  const std::int64_t impliedPoint{scan.hasPoint ? 0 : digitsAfterPoint};
+  const std::int64_t power{clampPower(scan.pointShift + scan.exponent - impliedPoint)};
+  return roundToDouble(scan, power);
+}
+
+} // namespace niz

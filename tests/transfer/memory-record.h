@@ -1,0 +1,108 @@
+// A unit whose record lies in memory, for driving the format walk and the
+// field editing without a console or a file.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "transfer/format-list.h"
+#include "units/io-state.h"
+#include "units/unit.h"
+
+namespace niz::testing {
+
+// Steps of the memory unit: past the text a read finds blanks; a full
+// buffer is never stored (the tests' records fit); the tests end no record,
+// so nothing is ever held.
+inline char fillWithBlank(IoStatement&) { return ' '; }
+inline void doNothing(IoStatement&) {}
+inline void closeNothing(IoStatement&, Disposition) {}
+inline ErrorId writeNothing(Unit&, const HeldOutput&, std::span<const char>) {
+  return ErrorId::None;
+}
+inline constexpr UnitSteps memorySteps{
+    .begin = doNothing,
+    .fill = fillWithBlank,
+    .store = doNothing,
+    .endReadRecord = doNothing,
+    .endWriteRecord = doNothing,
+    .close = closeNothing,
+    .fail = doNothing,
+    .writeHeld = writeNothing,
+    .wholeRecordRoom = nullptr,
+    .endWholeRecord = nullptr,
+    .wholeRecordFrame = {},
+};
+inline char memoryName[]{"memory"};
+
+struct MemoryRecord {
+  std::array<char, 256> storage; // the record's characters
+  Unit unit;                     // a direct-access unit over storage
+  IoStatement statement;         // the statement running on it
+};
+
+// Readies `record` for a write with `list`, from an empty record.
+inline void startWriting(MemoryRecord& record, const FormatList* list) {
+  record.storage.fill('#');
+  record.unit = {};
+  record.unit.name = memoryName;
+  record.unit.nameLength = 6;
+  record.unit.kind = UnitKind::DirectFormatted;
+  record.unit.buffer = {record.storage.data(), static_cast<std::uint16_t>(record.storage.size()), 0,
+                        static_cast<std::int16_t>(record.storage.size() - 1)};
+  record.unit.steps = &memorySteps;
+  record.statement = {};
+  record.statement.kind = StatementKind::Write;
+  record.statement.unit = &record.unit;
+  record.statement.format = list;
+  record.statement.formatPosition = 0;
+}
+
+// Readies `statement` for a read with `list` of `text` through `record`'s unit.
+inline void startReading(MemoryRecord& record, IoStatement& statement, const FormatList* list,
+                         std::string_view text) {
+  record.storage.fill('#');
+  std::copy(text.begin(), text.end(), record.storage.begin());
+  record.unit = {};
+  record.unit.name = memoryName;
+  record.unit.nameLength = 6;
+  record.unit.kind = UnitKind::DirectFormatted;
+  record.unit.buffer = {record.storage.data(), static_cast<std::uint16_t>(record.storage.size()), 0,
+                        static_cast<std::int16_t>(static_cast<int>(text.size()) - 1)};
+  record.unit.steps = &memorySteps;
+  statement.kind = StatementKind::Read;
+  statement.unit = &record.unit;
+  statement.format = list;
+  statement.formatPosition = 0;
+  statement.recordLength = 0;
+  statement.pendingBlanks = 0;
+}
+
+// The characters written so far.
+inline std::string written(const MemoryRecord& record) {
+  return {record.storage.data(), static_cast<std::size_t>(record.unit.buffer.position)};
+}
+
+// The characters of a record being read that have not been taken yet.
+inline std::string untaken(const MemoryRecord& record) {
+  const RecordBuffer& buffer{record.unit.buffer};
+  if (buffer.position > buffer.limit) {
+    return {};
+  }
+  return {record.storage.data() + buffer.position,
+          static_cast<std::size_t>(buffer.limit - buffer.position + 1)};
+}
+
+// A real in the shortest text that reads back to it, for failure messages.
+inline std::string shown(double value) {
+  std::array<char, 32> text{};
+  const auto [end, error]{std::to_chars(text.data(), text.data() + text.size(), value)};
+  (void)error;
+  return {text.data(), end};
+}
+
+} // namespace niz::testing

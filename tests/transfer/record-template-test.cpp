@@ -1,0 +1,233 @@
+// Records placed from their template against the general format walk: the
+// same bytes for every kind of value, and the cases the template leaves to
+// the walk.
+#include "transfer/record-template.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "app/program-formats.h"
+#include "transfer/format-walk.h"
+#include "transfer/formatted-output.h"
+#include "transfer/memory-record.h"
+
+namespace niz {
+namespace {
+
+constexpr double infinity{std::numeric_limits<double>::infinity()};
+
+// indices: the I5 field's ends, its asterisks, negatives, the 32-bit limits
+const std::vector<std::int32_t> indices{1,
+                                        0,
+                                        7,
+                                        99999,
+                                        100000,
+                                        -1,
+                                        -9999,
+                                        -10000,
+                                        12345,
+                                        10001,
+                                        std::numeric_limits<std::int32_t>::min(),
+                                        std::numeric_limits<std::int32_t>::max()};
+
+// elements: F15.4's rounding, carries, asterisks, negative zero texts, tiny
+// values, values that are not finite
+const std::vector<double> elements{0.0,
+                                   -0.0,
+                                   0.5,
+                                   -0.25,
+                                   1.5,
+                                   -1000.0,
+                                   1234.56789,
+                                   9999999999.99994,
+                                   9999999999.99995,
+                                   1e10,
+                                   -999999999.9999,
+                                   -999999999.99995,
+                                   -1e9,
+                                   0.00015,
+                                   0.00007,
+                                   0.00005,
+                                   0.00003,
+                                   -0.00003,
+                                   -0.00005,
+                                   -0.000003,
+                                   0.99995,
+                                   -0.99995,
+                                   123456789.12345,
+                                   4999.99995,
+                                   1e-300,
+                                   5e-324,
+                                   1e300,
+                                   infinity,
+                                   -infinity,
+                                   std::numeric_limits<double>::quiet_NaN()};
+
+// The record `list` makes of `values`: through its template when `layout`,
+// else through the format walk alone.
+std::string recordOf(const FormatList& list, bool layout, ItemBatch values) {
+  const FormatList walked{list.items};
+  testing::MemoryRecord record{};
+  testing::startWriting(record, layout ? &list : &walked);
+  writeFormattedItems(record.statement, values);
+  finishFormat(record.statement);
+  return testing::written(record) + "|" + std::to_string(record.statement.recordLength);
+}
+
+TEST(RecordTemplate, GivesTheBytesOfTheFormatWalk) {
+  const std::array<char, 2> labelI{'i', '='};
+  const std::array<char, 2> labelOdd{'a', 'b'};
+  for (const std::int32_t index : indices) {
+    for (const double element : elements) {
+      const std::string trace{"i " + std::to_string(index) + ", d " + testing::shown(element)};
+      const std::array<Item, 2> pair{item(index), item(element)};
+      for (const FormatList* list : {&ListingFormat, &RecordFormat}) {
+        EXPECT_EQ(recordOf(*list, true, pair), recordOf(*list, false, pair)) << trace;
+      }
+      const std::array<Item, 4> echo{item(labelI), item(index), item(labelOdd), item(element)};
+      EXPECT_EQ(recordOf(ReadBackFormat, true, echo), recordOf(ReadBackFormat, false, echo))
+          << trace;
+    }
+  }
+  const double one{1.0};
+  EXPECT_EQ(recordOf(ListingFormat, true, std::array{item(1), item(one)}),
+            "        i=    1         d=         1.0000|41");
+}
+
+TEST(RecordTemplate, LeavesToTheWalkWhatItCannotPlace) {
+  const double element{2.5};
+  const std::array<char, 1> shortLabel{'x'};
+  struct Case {
+    const char* name;         // why the template is not used
+    std::vector<Item> values; // the statement's values
+  };
+  // why | values
+  const std::vector<Case> cases{
+      {"fewer values than fields", {item(3)}},
+      {"more values than fields", {item(3), item(element), item(4)}},
+      {"a real under I5", {item(element), item(element)}},
+      {"an integer under F15.4", {item(3), item(4)}},
+      {"a character value under I5", {item(shortLabel), item(element)}},
+  };
+  for (const Case& c : cases) {
+    testing::MemoryRecord record{};
+    testing::startWriting(record, &ListingFormat);
+    EXPECT_FALSE(placeByTemplate(record.statement, listingLayout, c.values)) << c.name;
+    EXPECT_EQ(testing::written(record), "") << c.name << ": nothing is placed";
+    EXPECT_EQ(recordOf(ListingFormat, true, c.values), recordOf(ListingFormat, false, c.values))
+        << c.name;
+  }
+  // A record that does not fit the rest of the buffer, or a statement that
+  // placed something already.
+  testing::MemoryRecord record{};
+  testing::startWriting(record, &ListingFormat);
+  record.unit.buffer.limit = 39;
+  const std::array<Item, 2> pair{item(3), item(element)};
+  EXPECT_FALSE(placeByTemplate(record.statement, listingLayout, pair));
+  testing::startWriting(record, &ListingFormat);
+  record.statement.pendingBlanks = 1;
+  EXPECT_FALSE(placeByTemplate(record.statement, listingLayout, pair));
+}
+
+TEST(RecordTemplate, IsMadeFromTheListAlone) {
+  struct Case {
+    const char* name;            // the list
+    std::vector<EditItem> items; // its edit items
+    bool usable;                 // a template can be made
+    std::string text;            // its text, up to its length
+    std::int16_t fields;         // its data fields
+  };
+  // list | items | usable | text | fields
+  const std::vector<Case> cases{
+      {"the listing",
+       {listingItems, listingItems + 7},
+       true,
+       "        i=              d=               ",
+       2},
+      {"a move at the end adds nothing", {editI(3), tabRight(5), endOfList()}, true, "   ", 1},
+      {"a literal at the end", {editI(2), literal("ab"), endOfList()}, true, "  ab", 1},
+      {"a record longer than the room", {tabRight(79), editI(2), endOfList()}, false, "", 0},
+      {"a literal beyond the room", {tabRight(79), literal("ab"), endOfList()}, false, "", 0},
+      {"more fields than the template holds",
+       {editI(1), editI(1), editI(1), editI(1), editI(1), editI(1), editI(1), editI(1), editI(1),
+        endOfList()},
+       false,
+       "",
+       0},
+  };
+  for (const Case& c : cases) {
+    const RecordTemplate layout{makeTemplate(c.items)};
+    EXPECT_EQ(layout.usable, c.usable) << c.name;
+    if (c.usable) {
+      EXPECT_EQ(std::string(layout.text.data(), static_cast<std::size_t>(layout.length)), c.text)
+          << c.name;
+      EXPECT_EQ(layout.fieldCount, c.fields) << c.name;
+    }
+  }
+}
+
+// The record as a unit holds it behind a frame: the lead, then the record
+// without its dropped front, each field moved with the text; the held
+// record filled from it is the lead and the record filled from the layout.
+TEST(RecordTemplate, FramedIsTheLeadAndTheRestOfTheRecord) {
+  const std::array<char, 2> lineEnd{'\r', '\n'};
+  const std::array<char, 3> longLead{'<', '-', '>'};
+  struct Case {
+    const char* name;            // the list and the frame
+    std::vector<EditItem> items; // the list's edit items
+    RecordFrame frame;           // how the unit holds the record
+    bool usable;                 // the framed template can be used
+  };
+  // list and frame | items | frame | usable
+  const std::vector<Case> cases{
+      {"the listing behind a line end", {listingItems, listingItems + 7}, {lineEnd, 1}, true},
+      {"nothing around the record", {listingItems, listingItems + 7}, {{}, 0}, true},
+      {"a lead longer than what it drops",
+       {tabRight(2), editI(5), endOfList()},
+       {longLead, 1},
+       true},
+      {"a field in the dropped front", {editI(5), editF(15, 4), endOfList()}, {lineEnd, 1}, false},
+      {"a held record that fills the room",
+       {tabRight(64), editF(15, 4), endOfList()},
+       {lineEnd, 1},
+       true},
+      {"a held record one beyond the room",
+       {tabRight(65), editF(15, 4), endOfList()},
+       {lineEnd, 1},
+       false},
+      {"no more than the dropped front", {literal("x"), endOfList()}, {lineEnd, 1}, false},
+  };
+  const double element{-1234.5};
+  for (const Case& c : cases) {
+    const RecordTemplate layout{makeTemplate(c.items)};
+    const RecordTemplate framed{frameTemplate(layout, c.frame)};
+    EXPECT_EQ(framed.usable, c.usable) << c.name;
+    if (!c.usable) {
+      continue;
+    }
+    std::vector<Item> values;
+    for (std::int16_t field{0}; field < layout.fieldCount; ++field) {
+      values.push_back(layout.fields[static_cast<std::size_t>(field)].kind == EditKind::EditI
+                           ? item(-42)
+                           : item(element));
+    }
+    std::array<char, templateRoom> record{};
+    std::array<char, templateRoom> held{};
+    fillFromTemplate(record.data(), record.size(), layout, values);
+    fillFromTemplate(held.data(), held.size(), framed, values);
+    const auto length{static_cast<std::size_t>(layout.length)};
+    const std::string expected{
+        std::string(c.frame.lead.begin(), c.frame.lead.end()) +
+        std::string(record.data() + c.frame.dropped, length - c.frame.dropped)};
+    EXPECT_EQ(std::string(held.data(), static_cast<std::size_t>(framed.length)), expected)
+        << c.name;
+  }
+}
+
+} // namespace
+} // namespace niz

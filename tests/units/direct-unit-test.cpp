@@ -1,0 +1,301 @@
+// Direct-access records: their bytes on disk, placing by number, reading
+// back, the ends of a record and of the file, and refused transfers.
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "units/files-fixture.h"
+#include "units/held-output.h"
+#include "units/read-ahead.h"
+
+namespace niz {
+namespace {
+
+struct Element {
+  std::int32_t i;        // the index written
+  double d;              // the element written
+  std::string_view text; // its F15.4 text
+};
+
+const std::vector<Element> threeElements{
+    {1, 1.5, "1.5000"}, {2, -2.25, "-2.2500"}, {3, 100.0, "100.0000"}};
+
+// The file of the elements written in order with record length `recl`.
+std::string fileOf(const std::vector<Element>& elements, std::size_t recl = 80) {
+  std::string bytes{};
+  for (const Element& element : elements) {
+    bytes += recordBytes(elementColumns(std::to_string(element.i), element.text), recl);
+  }
+  return bytes;
+}
+
+class DirectRecordsTest : public FilesTest {
+protected:
+  // Writes the elements in order; the records held back then go out, as
+  // before the next read of standard input.
+  void writeAll(const std::vector<Element>& elements) {
+    for (const Element& element : elements) {
+      writeElement(element.i, element.d);
+    }
+    writeOutHeld();
+  }
+};
+
+TEST_F(DirectRecordsTest, RecordsRoundTripInOneWriteAndOneReadAhead) {
+  struct Case {
+    std::int32_t recl;    // RECL of the open
+    std::uint16_t buffer; // buffer size of the open
+  };
+  // recl | buffer
+  const Case cases[]{
+      {80, 1024},           // the program's file: 41 characters, 39 blanks, CR LF
+      {41, 1024},           // a record of exactly RECL characters gets no padding
+      {50, 1024}, {80, 82}, // the buffer just holds the record
+      {80, 32},             // longer records pass the buffer in pieces of its size
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("RECL " + std::to_string(c.recl) + ", buffer " + std::to_string(c.buffer));
+    startRun();
+    OpenOptions options{programOptions()};
+    options.recl = c.recl;
+    options.bufferSize = c.buffer;
+    openUnit(fileUnit, "nizovi", options);
+    writeAll(threeElements);
+    EXPECT_EQ(fileBytes(), fileOf(threeElements, static_cast<std::size_t>(c.recl)));
+    EXPECT_EQ(fake.fileWrites, 1) << "the records held back go out in one write";
+    for (const Element& element : threeElements) {
+      const ReadBack got{readElement(element.i)};
+      EXPECT_EQ(got.i, element.i) << "record " << element.i;
+      EXPECT_EQ(got.d, element.d) << "record " << element.i;
+      EXPECT_EQ(std::string(got.labelI.data(), 2) + std::string(got.labelD.data(), 2), "i=d=");
+    }
+    EXPECT_EQ(fake.fileReads, 1) << "the first read reads ahead of all three";
+  }
+}
+
+TEST_F(DirectRecordsTest, AWriteWithoutNumberFollowsTheLastRecordReadOrWritten) {
+  openProgramFile();
+  const std::vector<Element> five{{1, 1.0, "1.0000"},
+                                  {2, 2.0, "2.0000"},
+                                  {3, 3.0, "3.0000"},
+                                  {4, 4.0, "4.0000"},
+                                  {5, 5.0, "5.0000"}};
+  writeAll(five);
+  EXPECT_EQ(readElement(3).i, 3);
+  writeElement(9, 9.5);
+  writeOutHeld();
+  std::vector<Element> expected{five};
+  expected[3] = {9, 9.5, "9.5000"};
+  EXPECT_EQ(fileBytes(), fileOf(expected));
+  writeElement(7, 7.0, 7); // beyond the end: the gap stays as the system leaves it
+  writeOutHeld();
+  EXPECT_EQ(fileBytes().size(), 7U * 82U);
+  EXPECT_EQ(fileBytes().substr(6 * 82), fileOf({{7, 7.0, "7.0000"}}));
+  EXPECT_EQ(readElement(7).d, 7.0);
+}
+
+TEST_F(DirectRecordsTest, ReadByNumberTakesOnlyThatRecordOrFails) {
+  constexpr std::int32_t largest{std::numeric_limits<std::int32_t>::max()};
+  constexpr std::int32_t smallest{std::numeric_limits<std::int32_t>::min()};
+  struct Case {
+    std::int32_t record;     // the record number read
+    bool refuseReads;        // the system refuses reads
+    std::string_view code;   // the error, or empty
+    std::string_view text;   // its message
+    std::int64_t readOffset; // where the last readAt asked; -1: no readAt at all
+    std::size_t readSize;    // bytes it asked: all the records that fit the read-ahead area,
+                             // or the record alone after a read-ahead that failed or fell short
+  };
+  const std::string_view illegal{"illegal record number"};
+  const std::string_view end{"end of file encountered"};
+  const std::size_t ahead{readAheadSize / 82 * 82};
+  // record | reads refused | code | text | offset and size of the last read
+  const Case cases[]{
+      {1, false, "", "", 0, ahead},
+      {3, false, "", "", 164, ahead},
+      {0, false, "F6311", illegal, -1, 0},
+      {-1, false, "F6311", illegal, -1, 0},
+      {smallest, false, "F6311", illegal, -1, 0},
+      {4, false, "F6501", end, 246, 82},
+      {1000, false, "F6501", end, 81918, 82},
+      {26188824, false, "F6501", end, 2147483486, 82}, // the last record the positions can hold
+      {26188825, false, "F6501", end, -1, 0},          // it would end beyond the largest position
+      {26188826, false, "F6501", end, -1, 0},          // its offset is beyond the largest position
+      {largest, false, "F6501", end, -1, 0},
+      {1, true, "F6500", "file not open for reading or file locked", 0, 82},
+  };
+  for (const Case& c : cases) {
+    startRun();
+    openProgramFile();
+    writeAll(threeElements);
+    fake.failFileReads = c.refuseReads;
+    ReadBack got{};
+    const std::optional<int> exit{exitOf([&] { got = readElement(c.record); })};
+    const std::string trace{"record " + std::to_string(c.record) + " expected " +
+                            std::string{c.code.empty() ? "a record" : c.code}};
+    if (c.code.empty()) {
+      EXPECT_FALSE(exit.has_value()) << trace;
+      EXPECT_EQ(got.i, c.record) << trace;
+      EXPECT_EQ(fake.standardError, "") << trace;
+    } else {
+      EXPECT_EQ(exit, std::optional<int>{1}) << trace;
+      EXPECT_EQ(fake.standardError, reportText(c.code, "READ(nizovi", c.text)) << trace;
+    }
+    if (c.readOffset < 0) {
+      EXPECT_EQ(fake.fileReads, 0) << trace;
+    } else {
+      EXPECT_EQ(fake.lastReadOffset, c.readOffset) << trace;
+      EXPECT_EQ(fake.lastReadSize, c.readSize) << trace;
+    }
+    EXPECT_EQ(fileBytes(), fileOf(threeElements)) << trace << ": the file is kept as it was";
+  }
+}
+
+TEST_F(DirectRecordsTest, AWriteToARecordThatCannotBeHadStoresNothing) {
+  // record number written: below 1, or a record the file positions cannot hold
+  const std::int32_t records[]{0, -1, 26188825, 26188826, std::numeric_limits<std::int32_t>::max()};
+  for (const std::int32_t record : records) {
+    startRun();
+    openProgramFile();
+    const std::optional<int> exit{exitOf([&] { writeElement(1, 1.5, record); })};
+    const std::string trace{"record " + std::to_string(record) + " expected F6311"};
+    EXPECT_EQ(exit, std::optional<int>{1}) << trace;
+    EXPECT_EQ(fake.standardError, reportText("F6311", "WRITE(nizovi", "illegal record number"))
+        << trace;
+    EXPECT_EQ(fake.fileWrites, 0) << trace;
+    EXPECT_EQ(fileBytes(), "") << trace;
+  }
+}
+
+TEST_F(DirectRecordsTest, TheLastRecordEndsWhereTheFileEnds) {
+  const std::string third{fileOf({threeElements[2]})};
+  struct Case {
+    std::string tail;     // the file's bytes after two whole records
+    std::uint16_t buffer; // buffer size of the open
+    bool endOfFile;       // reading record 3 meets the end of the file
+    std::int32_t i;       // else: the index read
+    double d;             // and the element read
+    int reads;            // readAt calls of the read: a read-ahead that falls short of a
+                          // piece is followed by a read of the piece alone
+  };
+  const std::string cut{elementColumns("3", "3.5000").substr(0, 38)}; // "...d=         3.5"
+  // bytes after record 2 | buffer | end of file | i | d | reads
+  const Case cases[]{
+      {"", 1024, true, 0, 0.0, 1},
+      {"\x1a", 1024, true, 0, 0.0, 1}, // an end-of-file mark is not a record
+      {"\x1a\x1a\x1a", 1024, true, 0, 0.0, 1},
+      {cut, 1024, false, 3, 3.5, 2}, // the fields beyond the end read as blanks
+      {cut + "\x1a\x1a", 1024, false, 3, 3.5, 2},
+      {cut, 32, false, 3, 3.5, 3},                     // the second piece ends the record
+      {third.substr(0, 81), 1024, false, 3, 100.0, 2}, // line feed lost: added
+      {third, 1024, false, 3, 100.0, 1},
+  };
+  for (const Case& c : cases) {
+    startRun();
+    OpenOptions options{programOptions()};
+    options.bufferSize = c.buffer;
+    openUnit(fileUnit, "nizovi", options);
+    writeAll(threeElements);
+    rawFile().resize(2 * 82);
+    rawFile() += c.tail;
+    ReadBack got{};
+    const std::optional<int> exit{exitOf([&] { got = readElement(3); })};
+    const std::string trace{"tail of " + std::to_string(c.tail.size()) + " bytes, buffer " +
+                            std::to_string(c.buffer)};
+    if (c.endOfFile) {
+      EXPECT_EQ(exit, std::optional<int>{1}) << trace;
+      EXPECT_EQ(fake.standardError, reportText("F6501", "READ(nizovi", "end of file encountered"))
+          << trace;
+    } else {
+      EXPECT_FALSE(exit.has_value()) << trace << ": " << fake.standardError;
+      EXPECT_EQ(got.i, c.i) << trace;
+      EXPECT_EQ(got.d, c.d) << trace;
+      EXPECT_EQ(fake.fileReads, c.reads) << trace << ": the record ends without another read";
+    }
+  }
+}
+
+TEST_F(DirectRecordsTest, AnEarlyLineFeedLeavesNothingForTheNextRecord) {
+  openProgramFile();
+  writeAll(threeElements);
+  rawFile()[50] = '\n'; // record 1 now ends inside its padding
+  EXPECT_EQ(readElement(1).i, 1);
+  const ReadBack second{readElement(2)};
+  EXPECT_EQ(second.i, 2);
+  EXPECT_EQ(second.d, -2.25);
+}
+
+TEST_F(DirectRecordsTest, RefusedWritesEndTheRunAndKeepTheRecordsStored) {
+  struct Case {
+    bool refuse;                     // the system refuses writes
+    std::optional<std::size_t> room; // bytes the disk still takes
+    std::string_view code;           // the error
+    std::string_view text;           // its message
+    std::size_t kept;                // bytes of the three records that stay in the file
+  };
+  // refused | room | code | text | bytes kept
+  const Case cases[]{
+      {true, std::nullopt, "F6421", "file read-only or locked against writing", 0},
+      {false, 0, "F6422", "no space left on device", 0},
+      {false, 2 * 82 + 10, "F6422", "no space left on device", 2 * 82 + 10},
+  };
+  for (const Case& c : cases) {
+    startRun();
+    openProgramFile();
+    fake.refuseFileWrites = c.refuse;
+    fake.fileRoom = c.room;
+    const std::optional<int> exit{exitOf([&] { writeAll(threeElements); })};
+    const std::string trace{"expected " + std::string{c.code}};
+    EXPECT_EQ(exit, std::optional<int>{1}) << trace;
+    EXPECT_EQ(fake.standardError, reportText(c.code, "WRITE(nizovi", c.text)) << trace;
+    EXPECT_EQ(fileBytes(), fileOf(threeElements).substr(0, c.kept)) << trace;
+    EXPECT_FALSE(fake.file("nizovi")->open) << trace << ": the exit closes the file";
+    EXPECT_EQ(fake.liveAllocations, 0U) << trace;
+  }
+}
+
+TEST_F(DirectRecordsTest, ManyRecordsGoOutAndComeBackInAreasOfWholeRecords) {
+  openProgramFile();
+  constexpr std::int32_t count{7000};
+  for (std::int32_t i{1}; i <= count; ++i) {
+    writeElement(i, i * 0.5);
+  }
+  writeOutHeld();
+  EXPECT_EQ(fileBytes().size(), std::size_t{count} * 82U);
+  // Each area takes as many whole records of 82 bytes as it holds.
+  const auto areasOf{[](std::size_t size) {
+    const std::size_t records{size / 82};
+    return static_cast<int>((count + records - 1) / records);
+  }};
+  EXPECT_EQ(fake.fileWrites, areasOf(heldOutputSize));
+  EXPECT_EQ(fileBytes().substr(6998 * 82),
+            fileOf({{6999, 3499.5, "3499.5000"}, {7000, 3500.0, "3500.0000"}}));
+  for (std::int32_t i{1}; i <= count; ++i) {
+    const ReadBack got{readElement(i)};
+    ASSERT_EQ(got.i, i);
+    ASSERT_EQ(got.d, i * 0.5) << "record " << i;
+  }
+  EXPECT_EQ(fake.fileReads, areasOf(readAheadSize));
+  EXPECT_EQ(exitOf([&] { (void)readElement(count + 1); }), std::optional<int>{1});
+  EXPECT_EQ(fake.standardError, reportText("F6501", "READ(nizovi", "end of file encountered"));
+}
+
+TEST_F(DirectRecordsTest, ARecordReadBackIsNeverOlderThanItsLastWrite) {
+  openProgramFile();
+  writeAll(threeElements);
+  EXPECT_EQ(readElement(1).d, 1.5); // reads the three records ahead
+  writeElement(2, 7.25, 2);         // held back, and newer than what was read ahead
+  const ReadBack second{readElement(2)};
+  EXPECT_EQ(second.i, 2);
+  EXPECT_EQ(second.d, 7.25);
+  EXPECT_EQ(readElement(3).d, 100.0);
+  writeElement(3, 8.5, 3);
+  writeElement(4, 9.5); // follows record 3 in the same held piece
+  EXPECT_EQ(readElement(3).d, 8.5);
+  EXPECT_EQ(readElement(4).d, 9.5);
+  EXPECT_EQ(fake.standardError, "");
+}
+
+} // namespace
+} // namespace niz

@@ -1,0 +1,274 @@
+// The console units and their steps: a typed line per read, carriage control
+// and the line end written before the next record.
+#include "units/console-unit.h"
+
+#include <algorithm>
+#include <span>
+
+#include "units/error-handoff.h"
+#include "units/held-output.h"
+#include "units/io-state.h"
+#include "units/record-buffer.h"
+
+namespace niz {
+namespace {
+
+constexpr char endOfFileCharacter{'\x1a'}; // Ctrl-Z
+
+// The line end that a blank carriage-control character selects; it goes to
+// standard output, after every record held, and unchecked.
+constexpr std::span<const char> lineEnd{"\r\n", 2};
+void writeCarriageControl(Unit& unit) { holdOutput(unit, streamed, lineEnd, false); }
+
+void emptyBuffer(Unit& unit) {
+  unit.buffer.position = 0;
+  unit.buffer.limit = -1;
+}
+
+// A write builds its record from the start of the whole buffer. A read
+// after a write first ends the open line; subtle: the buffer still holds the
+// record just written, which must never be read as input.
+void beginConsoleStatement(IoStatement& statement) {
+  Unit& unit{*statement.unit};
+  if (statement.kind == StatementKind::Write) {
+    unit.buffer.position = 0;
+    unit.buffer.limit = static_cast<std::int16_t>(unit.buffer.size - 1);
+    unit.recordStarted = false;
+    return;
+  }
+  if (unit.lineOpen) {
+    writeCarriageControl(unit);
+    emptyBuffer(unit);
+  }
+}
+
+// End of console input: the unit is marked and the read fails.
+char endOfInput(Unit& unit) {
+  unit.atEndOfFile = true;
+  emptyBuffer(unit);
+  raiseError(ErrorId::EndOfFile);
+  return '\n'; // only after an earlier report: a line end ends any scan
+}
+
+// Reads one record of at most the buffer's size from standard input and
+// returns its first character.
+char fillRecord(IoStatement& statement) {
+  Unit& unit{*statement.unit};
+  RecordBuffer& buffer{unit.buffer};
+  // Every byte written before must be out: a prompt is on the screen before
+  // the program waits for its answer.
+  writeOutHeld();
+  const platform::ReadOutcome got{
+      platform::os().readStandardInput(std::span<char>{buffer.storage, buffer.size})};
+  if (got.failed) {
+    emptyBuffer(unit);
+    raiseError(ErrorId::FileNotOpenForReading);
+    return '\n';
+  }
+  std::size_t count{got.count};
+  if (count == 0) {
+    return endOfInput(unit);
+  }
+  if (ioState().inputIsTerminal && count == buffer.size && buffer.storage[count - 1] != '\n') {
+    emptyBuffer(unit);
+    raiseError(ErrorId::TerminalBufferOverflow);
+    return '\n';
+  }
+  // Ctrl-Z then Enter ends input at the terminal, whatever came before it.
+  if (count >= 3 && buffer.storage[count - 3] == endOfFileCharacter) {
+    return endOfInput(unit);
+  }
+  while (count > 0 && buffer.storage[count - 1] == endOfFileCharacter) {
+    --count;
+  }
+  if (count == 0) {
+    return endOfInput(unit);
+  }
+  buffer.position = 1;
+  buffer.limit = static_cast<std::int16_t>(count - 1);
+  return buffer.storage[0];
+}
+
+// The end of a console read's record: drop the rest of the line.
+void endReadRecord(IoStatement& statement) {
+  Unit& unit{*statement.unit};
+  if (ioState().inputIsTerminal) {
+    if (unit.buffer.position == 0) {
+      (void)nextChar(statement);
+    }
+    emptyBuffer(unit);
+  } else {
+    // Redirected input: what follows the line end stays for the next read.
+    while (nextChar(statement) != '\n' && !unit.atEndOfFile) {
+    }
+  }
+  unit.lineOpen = false;
+}
+
+// Holds a record's characters back; a failure to write them is reported.
+void writeChecked(Unit& unit, const char* from, std::size_t count) {
+  holdOutput(unit, streamed, {from, count}, true);
+}
+
+// Writes out the console's held bytes to standard output, the console's
+// handle during every write. Only a failure before the end of the last
+// record's text is reported: the line ends after it go out unchecked, and a
+// failure inside a line end followed by a record's text fails that text.
+ErrorId writeHeldConsoleOutput(Unit&, const HeldOutput& held, std::span<const char> bytes) {
+  const platform::WriteOutcome outcome{platform::os().write(platform::standardOutput, bytes)};
+  if (!outcome.refused && outcome.written >= bytes.size()) {
+    return ErrorId::None;
+  }
+  if (outcome.written >= held.reportedEnd) {
+    return ErrorId::None;
+  }
+  return outcome.refused ? ErrorId::FileReadOnly : ErrorId::NoSpaceLeft;
+}
+
+// The part of the record in the buffer: after its first part went out, the
+// carriage-control character is no longer at the front.
+void writeBufferedPart(Unit& unit) {
+  const std::size_t held{static_cast<std::size_t>(unit.buffer.position)};
+  if (unit.recordStarted) {
+    writeChecked(unit, unit.buffer.storage, held);
+    return;
+  }
+  if (held <= 1) {
+    if (unit.lineOpen) {
+      writeCarriageControl(unit);
+    }
+    return;
+  }
+  if (unit.lineOpen) {
+    holdLineAndText(unit, lineEnd, {unit.buffer.storage + 1, held - 1});
+    return;
+  }
+  writeChecked(unit, unit.buffer.storage + 1, held - 1);
+}
+
+// Writes a full console buffer out in the middle of a record.
+void storeConsoleBuffer(IoStatement& statement) {
+  Unit& unit{*statement.unit};
+  writeBufferedPart(unit);
+  unit.recordStarted = true;
+  unit.buffer.position = 0;
+  unit.bufferDirty = false;
+}
+
+// Ends the record being written: the open line first gets its line end,
+// then the record goes out without its carriage-control character.
+void endWriteRecord(IoStatement& statement) {
+  Unit& unit{*statement.unit};
+  if (statement.recordLength == 0) {
+    statement.pendingBlanks = 1;
+    putChars(statement, {});
+  }
+  writeBufferedPart(unit);
+  unit.lineOpen = true;
+  unit.recordStarted = false;
+  statement.recordLength = 0;
+  unit.buffer.position = 0;
+  unit.bufferDirty = false;
+}
+
+// A whole record goes straight into the held output after the open line's
+// end, which takes the place of its carriage-control character.
+constexpr RecordFrame wholeConsoleRecord{lineEnd, 1};
+constexpr std::size_t frameGrowth{wholeConsoleRecord.lead.size() - wholeConsoleRecord.dropped};
+
+// A line not open, or a record begun, takes the buffer's way.
+char* wholeConsoleRecordRoom(IoStatement& statement, std::size_t size) {
+  Unit& unit{*statement.unit};
+  if (!unit.lineOpen || unit.recordStarted || size + frameGrowth > heldOutputSize) {
+    return nullptr;
+  }
+  return heldRoom(unit, size + frameGrowth) + frameGrowth;
+}
+
+// As endWriteRecord for a record of text: the line end, then the text, held
+// and checked together.
+void endWholeConsoleRecord(IoStatement& statement, char* record, std::size_t length) {
+  Unit& unit{*statement.unit};
+  std::copy(wholeConsoleRecord.lead.begin(), wholeConsoleRecord.lead.end(), record - frameGrowth);
+  holdPlaced(length + frameGrowth);
+  unit.lineOpen = true;
+  statement.recordLength = 0;
+}
+
+// An open line is ended; the console itself lives for the whole run.
+// subtle: with one console unit this may be its reading side (handle 0); the
+// line end still goes to standard output.
+void closeConsole(IoStatement& statement, Disposition) {
+  Unit& unit{*statement.unit};
+  if (!unit.lineOpen) {
+    return;
+  }
+  if (unit.bufferDirty) {
+    storeConsoleBuffer(statement);
+  }
+  writeCarriageControl(unit);
+  unit.lineOpen = false;
+}
+
+// The console drops what it holds so that nothing of it is written later.
+void dropConsoleBuffer(IoStatement& statement) {
+  Unit& unit{*statement.unit};
+  unit.buffer.position = 0;
+  unit.bufferDirty = false;
+  unit.atEndOfFile = false;
+}
+
+constexpr UnitSteps consoleSteps{
+    .begin = beginConsoleStatement,
+    .fill = fillRecord,
+    .store = storeConsoleBuffer,
+    .endReadRecord = endReadRecord,
+    .endWriteRecord = endWriteRecord,
+    .close = closeConsole,
+    .fail = dropConsoleBuffer,
+    .writeHeld = writeHeldConsoleOutput,
+    .wholeRecordRoom = wholeConsoleRecordRoom,
+    .endWholeRecord = endWholeConsoleRecord,
+    .wholeRecordFrame = wholeConsoleRecord,
+};
+
+Unit makeConsoleUnit(IoState& state, std::size_t which, platform::Handle handle) {
+  Unit unit{};
+  unit.name = state.consoleName.data();
+  unit.nameLength = state.consoleName.size();
+  unit.handle = handle;
+  unit.kind = UnitKind::Device;
+  unit.buffer = RecordBuffer{state.consoleBuffers[which].data(), consoleBufferSize, 0, -1};
+  unit.currentRecord = 1;
+  unit.steps = &consoleSteps;
+  return unit;
+}
+
+} // namespace
+
+void createConsoleUnits(bool inputIsTerminal, bool outputIsTerminal) {
+  resetIoState();
+  IoState& state{ioState()};
+  state.inputIsTerminal = inputIsTerminal;
+  state.consoleName = {'C', 'O', 'N'};
+  state.consoleUnits[0] = makeConsoleUnit(state, 0, platform::standardInput);
+  state.consoleUnit = &state.consoleUnits[0];
+  state.table.slots[0].unit = state.consoleUnit;
+  if (!(inputIsTerminal && outputIsTerminal)) {
+    state.consoleUnits[1] = makeConsoleUnit(state, 1, platform::standardOutput);
+    state.consoleOutputUnit = &state.consoleUnits[1];
+  }
+}
+
+void writeConsoleText(std::string_view text) {
+  const IoState& state{ioState()};
+  Unit* const output{state.consoleOutputUnit != nullptr ? state.consoleOutputUnit
+                                                        : state.consoleUnit};
+  if (output == nullptr) {
+    (void)platform::os().write(platform::standardOutput, {text.data(), text.size()});
+    return;
+  }
+  holdOutput(*output, streamed, {text.data(), text.size()}, false);
+}
+
+} // namespace niz

@@ -1,0 +1,257 @@
+// The DirectFormatted unit: fixed-length records placed by number, stored,
+// filled and ended in a disk file.
+#include "units/direct-unit.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <span>
+
+#include "platform/platform.h"
+#include "units/error-handoff.h"
+#include "units/held-output.h"
+#include "units/io-state.h"
+#include "units/read-ahead.h"
+#include "units/record-buffer.h"
+
+namespace niz {
+namespace {
+
+constexpr std::int64_t largestPosition{std::numeric_limits<std::int32_t>::max()};
+constexpr char endOfFileMark{26};
+
+// The part of the record that the next buffer load holds.
+std::int16_t nextPiece(std::int16_t remaining, const RecordBuffer& buffer) {
+  const int piece{std::min<int>(std::max<int>(remaining, 0), buffer.size)};
+  return static_cast<std::int16_t>(piece);
+}
+
+// subtle: reached when a record cannot be had; the error hand-off comes back
+// only during the exit, and the statement must then transfer nothing at all
+// rather than let another record stand in.
+void placeNowhere(IoStatement& statement, Unit& unit) {
+  statement.recordRemaining = 0;
+  unit.buffer.position = 0;
+  unit.buffer.limit = -1;
+}
+
+// A record whose bytes would not all lie below the largest 32-bit file
+// position cannot exist: a read meets the end of the file; a write cannot be
+// stored, for a number asked for or for the file having grown that far.
+void refuseBeyondRange(IoStatement& statement, Unit& unit) {
+  placeNowhere(statement, unit);
+  if (statement.kind != StatementKind::Write) {
+    unit.atEndOfFile = true;
+    raiseError(ErrorId::EndOfFile);
+    return;
+  }
+  raiseError(statement.recordNumber.has_value() ? ErrorId::IllegalRecordNumber
+                                                : ErrorId::NoSpaceLeft);
+}
+
+// Ends a fill that delivered nothing.
+char failFill(IoStatement& statement, Unit& unit, ErrorId id) {
+  raiseError(id);
+  placeNowhere(statement, unit);
+  return ' ';
+}
+
+// Prepares the record of a statement beginning on the unit: its remaining
+// bytes, the write limit, and the file position for a given record number
+// (below 1: F6311).
+void placeRecord(IoStatement& statement) {
+  Unit& unit{*statement.unit};
+  RecordBuffer& buffer{unit.buffer};
+  statement.recordRemaining = unit.recordSize;
+  if (statement.kind == StatementKind::Write) {
+    const std::int16_t piece{nextPiece(unit.recordSize, buffer)};
+    buffer.limit = static_cast<std::int16_t>(piece - 1);
+    statement.recordRemaining = static_cast<std::int16_t>(statement.recordRemaining - piece);
+  } else {
+    // subtle: a record with a line feed before its end leaves bytes in the
+    // buffer; they belong to the record before and must not be read.
+    buffer.position = 0;
+    buffer.limit = -1;
+  }
+  std::int64_t offset{unit.filePosition};
+  if (statement.recordNumber.has_value()) {
+    const std::int32_t number{*statement.recordNumber};
+    if (number < 1) {
+      placeNowhere(statement, unit);
+      raiseError(ErrorId::IllegalRecordNumber);
+      return;
+    }
+    offset = (std::int64_t{number} - 1) * unit.recordSize;
+  }
+  if (offset + unit.recordSize > largestPosition) {
+    refuseBeyondRange(statement, unit);
+    return;
+  }
+  if (statement.recordNumber.has_value()) {
+    unit.currentRecord = *statement.recordNumber;
+    // Transfers are positioned, so moving is only taking the new offset;
+    // beyond the end of the file is allowed.
+    unit.filePosition = static_cast<std::int32_t>(offset);
+  }
+}
+
+// A write starts the writing state with an empty buffer; a read leaves it
+// (nothing is pending: every record is stored when it ends).
+void beginDirectStatement(IoStatement& statement) {
+  placeRecord(statement);
+  Unit& unit{*statement.unit};
+  if (statement.kind == StatementKind::Write) {
+    if (!unit.lineOpen) {
+      unit.buffer.position = 0;
+      unit.lineOpen = true;
+    }
+    return;
+  }
+  unit.lineOpen = false;
+}
+
+// Stores the buffer's characters at the file position: they are held back
+// to go out with the records around them, and anything read ahead of the
+// file is now older than the file.
+void storeDirectBuffer(IoStatement& statement) {
+  Unit& unit{*statement.unit};
+  RecordBuffer& buffer{unit.buffer};
+  const std::int16_t piece{nextPiece(statement.recordRemaining, buffer)};
+  buffer.limit = static_cast<std::int16_t>(piece - 1);
+  statement.recordRemaining = static_cast<std::int16_t>(statement.recordRemaining - piece);
+  const auto count{static_cast<std::size_t>(std::max<std::int16_t>(buffer.position, 0))};
+  buffer.position = 0;
+  unit.bufferDirty = false;
+  if (count == 0) {
+    return;
+  }
+  forgetReadAhead(unit);
+  holdOutput(unit, unit.filePosition, {buffer.storage, count}, true);
+  unit.filePosition = static_cast<std::int32_t>(unit.filePosition + static_cast<int>(count));
+}
+
+// Writes out the records held for the unit at their place in one positioned
+// write. The file position ends after what was stored, as after one write
+// per record; a refusal or a short write is reported as that record's.
+ErrorId writeHeldRecords(Unit& unit, const HeldOutput& held, std::span<const char> bytes) {
+  const platform::WriteOutcome outcome{platform::os().writeAt(unit.handle, held.offset, bytes)};
+  if (!outcome.refused && outcome.written >= bytes.size()) {
+    return ErrorId::None;
+  }
+  const std::size_t stored{std::min(outcome.written, bytes.size())};
+  unit.filePosition = static_cast<std::int32_t>(held.offset + static_cast<std::int64_t>(stored));
+  return outcome.refused ? ErrorId::FileReadOnly : ErrorId::NoSpaceLeft;
+}
+
+// Pads the record to its length, adds CR LF, stores it, advances the record.
+void endDirectWrite(IoStatement& statement) {
+  Unit& unit{*statement.unit};
+  const int padding{unit.recordSize - 2 - statement.recordLength};
+  statement.pendingBlanks = static_cast<std::int16_t>(std::max(padding, 0));
+  putChars(statement, "\r\n");
+  storeDirectBuffer(statement);
+  ++unit.currentRecord;
+}
+
+// Refills the buffer from the rest of the current record; returns the next
+// character (a blank past the record's end).
+char fillDirectRecord(IoStatement& statement) {
+  Unit& unit{*statement.unit};
+  if (statement.recordRemaining <= 0) {
+    return ' '; // past the record's end everything reads as blanks
+  }
+  RecordBuffer& buffer{unit.buffer};
+  const std::int16_t wanted{nextPiece(statement.recordRemaining, buffer)};
+  statement.recordRemaining = static_cast<std::int16_t>(statement.recordRemaining - wanted);
+  const auto asked{static_cast<std::size_t>(wanted)};
+  writeOutHeldOf(unit); // the records written are read back from the file
+  const platform::ReadOutcome outcome{
+      readThroughAhead(unit, unit.filePosition, {buffer.storage, asked})};
+  if (outcome.failed) {
+    return failFill(statement, unit, ErrorId::FileNotOpenForReading);
+  }
+  std::size_t held{std::min(outcome.count, asked)};
+  unit.filePosition = static_cast<std::int32_t>(unit.filePosition + static_cast<int>(held));
+  while (held > 0 && buffer.storage[held - 1] == endOfFileMark) {
+    --held;
+  }
+  if (held == 0) {
+    unit.atEndOfFile = true;
+    return failFill(statement, unit, ErrorId::EndOfFile);
+  }
+  if (held < asked) {
+    // The file ends inside this record: the record ends there too.
+    statement.recordRemaining = 0;
+    if (buffer.storage[held - 1] != '\n') {
+      buffer.storage[held++] = '\n';
+    }
+  }
+  buffer.position = 0;
+  buffer.limit = static_cast<std::int16_t>(held - 1);
+  return buffer.storage[buffer.position++];
+}
+
+// Skips the rest of the record through its line feed, advances the record.
+// What the buffer holds is searched at once; a used-up buffer is refilled
+// while the record has bytes left.
+void endDirectRead(IoStatement& statement) {
+  Unit& unit{*statement.unit};
+  RecordBuffer& buffer{unit.buffer};
+  for (;;) {
+    const char* const from{buffer.storage + buffer.position};
+    const auto held{static_cast<std::size_t>(std::max(buffer.limit - buffer.position + 1, 0))};
+    if (const void* const lineFeed{std::memchr(from, '\n', held)}; lineFeed != nullptr) {
+      buffer.position =
+          static_cast<std::int16_t>(static_cast<const char*>(lineFeed) - buffer.storage + 1);
+      break;
+    }
+    buffer.position = static_cast<std::int16_t>(buffer.position + static_cast<int>(held));
+    if (statement.recordRemaining <= 0 || nextChar(statement) == '\n') {
+      break;
+    }
+  }
+  ++unit.currentRecord;
+}
+
+// Writes out what the buffer still holds and closes the file, which is kept
+// unless the disposition is Delete; the unit is given back.
+void closeDirect(IoStatement& statement, Disposition disposition) {
+  Unit& unit{*statement.unit};
+  if (unit.lineOpen) {
+    if (unit.bufferDirty) {
+      storeDirectBuffer(statement);
+    }
+    unit.lineOpen = false;
+  }
+  writeOutHeldOf(unit);
+  forgetReadAhead(unit);
+  platform::os().close(unit.handle);
+  if (disposition == Disposition::Delete) {
+    writeOutHeld(); // whatever the program wrote before the removal goes out first
+    platform::os().removeFile(nameOf(unit));
+  }
+  statement.unit = nullptr;
+  deleteUnit(unit);
+}
+
+// A file keeps what its buffer holds: records end by being stored.
+void keepBuffer(IoStatement&) {}
+
+} // namespace
+
+constexpr UnitSteps directSteps{
+    .begin = beginDirectStatement,
+    .fill = fillDirectRecord,
+    .store = storeDirectBuffer,
+    .endReadRecord = endDirectRead,
+    .endWriteRecord = endDirectWrite,
+    .close = closeDirect,
+    .fail = keepBuffer,
+    .writeHeld = writeHeldRecords,
+    .wholeRecordRoom = nullptr, // every record is padded in the buffer
+    .endWholeRecord = nullptr,
+    .wholeRecordFrame = {},
+};
+
+} // namespace niz

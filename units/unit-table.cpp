@@ -1,0 +1,71 @@
+// The lookup of unit numbers and the taking and freeing of slots.
+#include "units/unit-table.h"
+
+#include "units/io-state.h"
+
+namespace niz {
+namespace {
+
+Unit* consoleSide(IoState& state) {
+  Unit& reader{*state.consoleUnit};
+  if (state.statement.kind == StatementKind::Write) {
+    if (state.consoleOutputUnit != nullptr) {
+      return state.consoleOutputUnit;
+    }
+    reader.handle = platform::standardOutput;
+    return &reader;
+  }
+  if (state.consoleOutputUnit == nullptr) {
+    reader.handle = platform::standardInput;
+  }
+  return &reader;
+}
+
+} // namespace
+
+Unit* findUnit(UnitNumber number) {
+  IoState& state{ioState()};
+  Unit* found{nullptr};
+  if (number == console) {
+    found = consoleSide(state);
+    state.table.slots[0].unit = found;
+  } else if (const std::size_t slot{slotOf(number)}; slot != 0) {
+    found = state.table.slots[slot].unit;
+  }
+  state.statement.unit = found;
+  return found;
+}
+
+std::size_t slotOf(UnitNumber number) {
+  const UnitTable& table{ioState().table};
+  for (std::size_t slot{1}; slot < table.slots.size(); ++slot) {
+    if (table.slots[slot].unit != nullptr && table.slots[slot].number == number) {
+      return slot;
+    }
+  }
+  return 0;
+}
+
+std::size_t freeSlot() {
+  const UnitTable& table{ioState().table};
+  for (std::size_t slot{1}; slot < table.slots.size(); ++slot) {
+    if (table.slots[slot].unit == nullptr) {
+      return slot;
+    }
+  }
+  return 0;
+}
+
+void takeSlot(UnitNumber number, Unit& unit) {
+  ioState().table.slots[freeSlot()] = {number, &unit};
+}
+
+void releaseSlots(UnitNumber number) {
+  for (UnitSlot& slot : ioState().table.slots) {
+    if (slot.number == number) {
+      slot = {console, nullptr};
+    }
+  }
+}
+
+} // namespace niz
