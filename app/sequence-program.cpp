@@ -9,6 +9,7 @@
 #include "errors/error-report.h"
 #include "runtime/start-and-stop.h"
 #include "statement/open-unit.h"
+#include "statement/repeated-write.h"
 #include "statement/statement.h"
 #include "units/error-handoff.h"
 

@@ -7,6 +7,7 @@
 #include "statement/statement.h"
 #include "transfer/format-list.h"
 #include "units/console-unit.h"
+#include "units/io-state.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +24,7 @@ struct OpenRecordFile {
 
   OpenRecordFile() {
     niz::platform::usePlatform(&memory);
+    niz::resetIoState();
     niz::createConsoleUnits(false, false);
     niz::openUnit(60, "nizovi",
                   {.access = niz::Access::Direct,

@@ -1,7 +1,7 @@
 // Timing of the 16-digit decimal form and of real editing under F15.4, on
 // values like the listing's.
 #include "numbers/decimal-form.h"
-#include "transfer/formatted-output.h"
+#include "transfer/field-editor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +13,15 @@
 namespace {
 
 constexpr double listingValues[] = {1.5, -0.25, 1234.56789, 0.00015, 9999999999.99995, 1.0 / 3.0};
-constexpr niz::EditItem f15_4{niz::editF(15, 4)};
+constexpr niz::FieldFit f15_4{niz::fieldFit(niz::EditKind::EditF, 15, 4)};
+
+// The F15.4 field of `value`, as the field editor writes it.
+std::array<char, 15> editF15_4(double value) {
+  std::array<char, 15> field;
+  field.fill(' ');
+  benchmark::DoNotOptimize(niz::editRealField(field.data() + field.size(), 15, 4, f15_4, value));
+  return field;
+}
 
 constexpr std::size_t manyValues{1024};
 
@@ -48,16 +56,14 @@ template <typename Convert> void eachListingValue(benchmark::State& state, Conve
   }
 }
 
-void editListingValues(benchmark::State& state) {
-  eachListingValue(state, [](double value) { return niz::editReal(value, f15_4); });
-}
+void editListingValues(benchmark::State& state) { eachListingValue(state, editF15_4); }
 BENCHMARK(editListingValues);
 
 void editSequenceValues(benchmark::State& state) {
   const std::array<double, manyValues> values{sequenceValues()};
   for (auto _ : state) {
     for (const double value : values) {
-      benchmark::DoNotOptimize(niz::editReal(value, f15_4));
+      benchmark::DoNotOptimize(editF15_4(value));
     }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(manyValues));

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "numbers/exact-fixed.h"
+#include "numbers/fixed-text.h"
 #include "support/double-samples.h"
-#include "transfer/formatted-output.h"
 
 namespace {
 

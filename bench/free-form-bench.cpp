@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "statement/statement.h"
 #include "units/console-unit.h"
+#include "units/io-state.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@ void freeFormAnswerLine(benchmark::State& state) {
   niz::bench::MemoryPlatform memory{};
   memory.input = "0.5 -1000\n";
   niz::platform::usePlatform(&memory);
+  niz::resetIoState();
   niz::createConsoleUnits(false, false);
   double b{0.0};
   double k{0.0};

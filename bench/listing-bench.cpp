@@ -6,15 +6,18 @@
 
 #include "app/program-formats.h"
 #include "memory-platform.h"
+#include "statement/repeated-write.h"
 #include "statement/statement.h"
-#include "transfer/record-template.h"
+#include "transfer/template-write.h"
 #include "units/console-unit.h"
+#include "units/io-state.h"
 
 namespace {
 
 void listingLine(benchmark::State& state) {
   niz::bench::MemoryPlatform memory{};
   niz::platform::usePlatform(&memory);
+  niz::resetIoState();
   niz::createConsoleUnits(false, false);
   std::int32_t index{1};
   double element{0.0};
@@ -32,6 +35,7 @@ BENCHMARK(listingLine);
 void repeatedListingLine(benchmark::State& state) {
   niz::bench::MemoryPlatform memory{};
   niz::platform::usePlatform(&memory);
+  niz::resetIoState();
   niz::createConsoleUnits(false, false);
   niz::RepeatedWrite<std::int32_t, double> listing{niz::console, niz::ListingFormat};
   std::int32_t index{1};
@@ -52,12 +56,11 @@ namespace {
 // The listing line's record alone, from its template: the share of a line
 // that is editing rather than statement and unit.
 void listingRecordFromTemplate(benchmark::State& state) {
-  std::array<char, niz::templateRoom> record{};
+  std::array<char, niz::templateColumns> record{};
   std::int32_t index{1};
   double element{0.0};
   for (auto _ : state) {
-    niz::fillFromTemplate(record.data(), record.size(), niz::listingLayout,
-                          std::array{niz::item(index), niz::item(element)});
+    niz::fillRecord(record, niz::listingLayout, std::array{niz::item(index), niz::item(element)});
     benchmark::DoNotOptimize(record);
     index = index % 99999 + 1;
     element += 0.25;

@@ -9,7 +9,6 @@
 #include "statement/statement.h"
 #include "units/console-unit.h"
 #include "units/held-output.h"
-#include "units/io-state.h"
 
 namespace niz {
 
@@ -21,19 +20,11 @@ void startUp() {
   system.onIntegerDivideByZero([] { reportStartUpError(StartUpError::IntegerDivideByZero); });
   createConsoleUnits(inputIsTerminal, outputIsTerminal);
   registerExitStep(closeAllUnits);
-  registerBeforeReport(writeOutHeld);
+  registerBeforeReport([] { writeOutHeldBefore(HeldOutputEvent::Report); });
 }
 
 void stopProgram() {
-  const IoState& state{ioState()};
-  const Unit* output{state.consoleOutputUnit != nullptr ? state.consoleOutputUnit
-                                                        : state.consoleUnit};
-  // subtle: the line end is written but the line stays open, so closing the
-  // console at the exit ends the output with one more line end.
-  if (output != nullptr && output->lineOpen) {
-    writeConsoleText("\r\n");
-  }
-  writeConsoleText("Stop - Program terminated.\r\n");
+  writeStopMessage("Stop - Program terminated.\r\n");
   exitProgram(0);
 }
 

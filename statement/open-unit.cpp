@@ -105,8 +105,7 @@ void openUnit(UnitNumber number, std::string_view fileName, const OpenOptions& o
   // Creating the file is seen outside: what the program wrote before goes out
   // first, and a failure to write it out ends the run before anything is
   // taken or created.
-  writeOutHeld();
-  ++ioState().statementsBegun;
+  writeOutHeldBefore(HeldOutputEvent::Open);
   IoStatement& statement{ioState().statement};
   const std::string_view name{trimmedName(fileName)};
   statement.kind = StatementKind::Open;
@@ -120,7 +119,7 @@ void openUnit(UnitNumber number, std::string_view fileName, const OpenOptions& o
     raiseError(refused);
     return;
   }
-  Unit* unit{newUnit(UnitKind::DirectFormatted, directSteps, name, *settings.bufferSize)};
+  Unit* unit{newUnit(directSteps, name, *settings.bufferSize)};
   if (unit == nullptr) {
     raiseError(ErrorId::HeapSpaceLimit);
     return;

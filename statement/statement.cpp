@@ -2,13 +2,15 @@
 // the closing of units.
 #include "statement/statement.h"
 
+#include "statement/repeated-write.h"
+
 #include "errors/error-report.h"
 #include "transfer/format-walk.h"
 #include "transfer/formatted-input.h"
 #include "transfer/formatted-output.h"
 #include "transfer/free-form-reader.h"
 #include "transfer/free-form-writer.h"
-#include "transfer/record-template.h"
+#include "transfer/template-write.h"
 #include "units/error-handoff.h"
 #include "units/held-output.h"
 #include "units/record-buffer.h"
@@ -18,16 +20,8 @@ namespace {
 
 // The statement's state at its beginning, before its unit is looked up.
 IoStatement& startStatement(StatementKind kind, const FormatList* format, RecordNumber record) {
-  IoState& state{ioState()};
-  ++state.statementsBegun;
-  IoStatement& statement{state.statement};
-  statement.kind = kind;
-  statement.recordNumber = record;
-  statement.format = format;
-  statement.awaitingContinuation = false;
-  statement.recordLength = 0;
-  statement.pendingBlanks = 0;
-  statement.formatPosition = 0;
+  IoStatement& statement{ioState().statement};
+  startStatement(statement, kind, format, record);
   return statement;
 }
 
@@ -92,45 +86,20 @@ void transferItems(IoStatement& statement, ItemBatch items, ItemBatchEnd end) {
   }
 }
 
-// A whole record from its template, placed where the unit has room for it
-// in its output, so that nothing is copied; the list has nothing left to
-// carry out, so the record ends at once. Needs no begin step: nothing of
-// the unit's buffer is used. False, with nothing done, when the unit has no
-// such room or the template cannot place the values.
-bool writeWholeRecordInOutput(IoStatement& statement, const RecordTemplate& layout,
-                              ItemBatch values) {
-  const UnitSteps& steps{*statement.unit->steps};
-  if (steps.wholeRecordRoom == nullptr || layout.length <= 1 || !templateTakes(layout, values)) {
-    return false;
-  }
-  char* const record{steps.wholeRecordRoom(statement, templateRoom)};
-  if (record == nullptr) {
-    return false;
-  }
-  fillFromTemplate(record, templateRoom, layout, values);
-  finishTemplateRecord(statement, layout);
-  steps.endWholeRecord(statement, record, static_cast<std::size_t>(layout.length));
-  return true;
-}
-
-// A write statement once its unit is found; true when its record went whole
-// where the unit puts its output.
-bool writeOnUnit(IoStatement& statement, Format format, ItemBatch values, ItemBatchEnd end) {
-  const RecordTemplate* const layout{format.list != nullptr ? format.list->layout : nullptr};
-  const bool wholeRecord{end == ItemBatchEnd::EndOfStatement && layout != nullptr};
-  if (wholeRecord && writeWholeRecordInOutput(statement, *layout, values)) {
-    return true;
+// A write statement once its unit is found: one route for every write. A
+// whole formatted record goes from its template into the room its unit
+// gives where it puts its output; any other write runs the item loop in the
+// unit's buffer.
+void writeOnUnit(IoStatement& statement, ItemBatch values, ItemBatchEnd end) {
+  if (statement.format != nullptr && end == ItemBatchEnd::EndOfStatement &&
+      writeByTemplate(statement, values)) {
+    return;
   }
   statement.unit->steps->begin(statement);
-  if (format.list == nullptr) {
+  if (statement.format == nullptr) {
     startFreeFormWrite(statement);
-  } else if (wholeRecord && placeByTemplateAtStart(statement, *layout, values)) {
-    // The record from its template in the buffer: it ends at once.
-    endRecord(statement);
-    return false;
   }
   transferItems(statement, values, end);
-  return false;
 }
 
 // Closes `unit`, connected to `number`, without touching the statement's kind.
@@ -147,35 +116,27 @@ void beginWrite(UnitNumber number, Format format, RecordNumber record,
                 std::initializer_list<Item> items, ItemBatchEnd end) {
   IoStatement* const statement{openStatement(StatementKind::Write, number, format, record)};
   if (statement != nullptr) {
-    (void)writeOnUnit(*statement, format, {items.begin(), items.size()}, end);
+    writeOnUnit(*statement, {items.begin(), items.size()}, end);
   }
 }
 
-char* roomToWriteAgain(WriteRepeat& repeat) {
-  IoState& state{ioState()};
-  if (state.statementsBegun != repeat.placedAfter) {
-    return nullptr;
-  }
-  // Nothing has run since the last write placed its whole record: its unit
-  // still holds the output unless it went out on its own.
-  char* const room{roomAfterHeld(*state.statement.unit, templateRoom)};
-  if (room != nullptr) {
-    repeat.placedAfter = ++state.statementsBegun;
-  }
-  return room;
-}
-
-void writeAgain(WriteRepeat& repeat, std::initializer_list<Item> items) {
-  repeat.placedAfter = notPlaced;
-  IoStatement* const statement{
-      openStatement(StatementKind::Write, repeat.number, *repeat.format, noRecord)};
-  if (statement != nullptr && writeOnUnit(*statement, *repeat.format, {items.begin(), items.size()},
-                                          ItemBatchEnd::EndOfStatement)) {
-    repeat.held = frameTemplate(*repeat.format->layout, statement->unit->steps->wholeRecordFrame);
-    if (repeat.held.usable) {
-      repeat.placedAfter = ioState().statementsBegun;
+void writeRepeated(WriteRepeat& repeat, ItemBatch values) {
+  const UnitTable& table{ioState().table};
+  if (repeat.unit == nullptr || repeat.generation != table.generation) {
+    IoStatement* const statement{
+        openStatement(StatementKind::Write, repeat.number, *repeat.format, noRecord)};
+    if (statement == nullptr) {
+      return;
     }
+    repeat.unit = statement->unit;
+    repeat.generation = table.generation;
+    writeOnUnit(*statement, values, ItemBatchEnd::EndOfStatement);
+    return;
   }
+  // The number still names the unit found, for a write as for the last one.
+  IoStatement& statement{startStatement(StatementKind::Write, repeat.format, noRecord)};
+  statement.unit = repeat.unit;
+  writeOnUnit(statement, values, ItemBatchEnd::EndOfStatement);
 }
 
 void beginRead(UnitNumber number, Format format, RecordNumber record,
@@ -201,7 +162,6 @@ void continueRead(std::initializer_list<Item> items, ItemBatchEnd end) {
 }
 
 void closeUnit(UnitNumber number, Disposition disposition) {
-  ++ioState().statementsBegun;
   ioState().statement.kind = StatementKind::Close;
   Unit* unit{findUnit(number)};
   if (unit == nullptr) {
@@ -212,7 +172,6 @@ void closeUnit(UnitNumber number, Disposition disposition) {
 
 void closeAllUnits() {
   IoState& state{ioState()};
-  ++state.statementsBegun;
   for (std::size_t slot{1}; slot < state.table.slots.size(); ++slot) {
     const UnitSlot held{state.table.slots[slot]};
     if (held.unit != nullptr) {
@@ -228,7 +187,7 @@ void closeAllUnits() {
   if (side != nullptr) {
     closeConnection(console, *side, Disposition::None);
   }
-  writeOutHeld(); // the process ends next
+  writeOutHeldBefore(HeldOutputEvent::Exit);
 }
 
 } // namespace niz

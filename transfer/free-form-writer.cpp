@@ -9,7 +9,7 @@
 namespace niz {
 namespace {
 
-constexpr std::int16_t lineRoom{79};
+constexpr std::int16_t lineColumns{79};
 
 // The text of a value. The program writes only character constants; numbers
 // get their shortest exact decimal form.
@@ -35,18 +35,18 @@ void writeValue(IoStatement& statement, std::string_view text) {
     statement.pendingBlanks = 0;
   }
   while (true) {
-    if (statement.room > static_cast<std::int16_t>(text.size())) {
+    if (statement.lineColumnsLeft > static_cast<std::int16_t>(text.size())) {
       putChars(statement, text);
-      statement.room =
-          static_cast<std::int16_t>(statement.room - static_cast<std::int16_t>(text.size()));
+      statement.lineColumnsLeft = static_cast<std::int16_t>(statement.lineColumnsLeft -
+                                                            static_cast<std::int16_t>(text.size()));
       return;
     }
     // subtle: a value that exactly fills the line still ends the record, so
     // the rest (possibly nothing) starts a record of its own.
-    putChars(statement, text.substr(0, static_cast<std::size_t>(statement.room)));
-    text.remove_prefix(static_cast<std::size_t>(statement.room));
+    putChars(statement, text.substr(0, static_cast<std::size_t>(statement.lineColumnsLeft)));
+    text.remove_prefix(static_cast<std::size_t>(statement.lineColumnsLeft));
     endRecord(statement);
-    statement.room = lineRoom;
+    statement.lineColumnsLeft = lineColumns;
     statement.pendingBlanks = 1;
   }
 }
@@ -55,7 +55,7 @@ void writeValue(IoStatement& statement, std::string_view text) {
 
 void startFreeFormWrite(IoStatement& statement) {
   statement.pendingBlanks = 1;
-  statement.room = lineRoom;
+  statement.lineColumnsLeft = lineColumns;
 }
 
 void writeFreeFormItems(IoStatement& statement, ItemBatch items) {

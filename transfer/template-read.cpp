@@ -62,7 +62,7 @@ bool planFields(const IoStatement& statement, const RecordTemplate& layout, Item
   plan.count = values.size();
   plan.shift = statement.pendingBlanks - column;
   plan.span = plan.shift + last.readColumn + last.w;
-  return plan.span <= static_cast<std::int32_t>(templateRoom);
+  return plan.span <= static_cast<std::int32_t>(templateColumns);
 }
 
 // At the very start of a statement an empty buffer is loaded by the unit's
@@ -274,7 +274,7 @@ bool readByTemplate(IoStatement& statement, ItemBatch values) {
   // subtle: neither is cleared; each text is set before it is used, and
   // only the characters gathered into the room are ever read from it.
   std::array<FieldText, templateFields> texts;
-  std::array<char, templateRoom> room;
+  std::array<char, templateColumns> room;
   if (from < statement.recordLength || plan.span > buffer.limit - from + 1 ||
       !checkRecord(buffer.storage + from, plan, values, texts.data(), room.data())) {
     return false;

@@ -17,7 +17,8 @@ constexpr char endOfFileCharacter{'\x1a'}; // Ctrl-Z
 
 // The line end that a blank carriage-control character selects; it goes to
 // standard output, after every record held, and unchecked.
-constexpr std::span<const char> lineEnd{"\r\n", 2};
+constexpr std::string_view lineEndText{"\r\n"};
+constexpr std::span<const char> lineEnd{lineEndText};
 void writeCarriageControl(Unit& unit) { holdOutput(unit, streamed, lineEnd, false); }
 
 void emptyBuffer(Unit& unit) {
@@ -55,9 +56,7 @@ char endOfInput(Unit& unit) {
 char fillRecord(IoStatement& statement) {
   Unit& unit{*statement.unit};
   RecordBuffer& buffer{unit.buffer};
-  // Every byte written before must be out: a prompt is on the screen before
-  // the program waits for its answer.
-  writeOutHeld();
+  writeOutHeldBefore(HeldOutputEvent::StandardInputRead);
   const platform::ReadOutcome got{
       platform::os().readStandardInput(std::span<char>{buffer.storage, buffer.size})};
   if (got.failed) {
@@ -110,8 +109,7 @@ void writeChecked(Unit& unit, const char* from, std::size_t count) {
   holdOutput(unit, streamed, {from, count}, true);
 }
 
-// Writes out the console's held bytes to standard output, the console's
-// handle during every write. Only a failure before the end of the last
+// Writes out the console's held bytes to standard output. Only a failure before the end of the last
 // record's text is reported: the line ends after it go out unchecked, and a
 // failure inside a line end followed by a record's text fails that text.
 ErrorId writeHeldConsoleOutput(Unit&, const HeldOutput& held, std::span<const char> bytes) {
@@ -172,32 +170,34 @@ void endWriteRecord(IoStatement& statement) {
 }
 
 // A whole record goes straight into the held output after the open line's
-// end, which takes the place of its carriage-control character.
-constexpr RecordFrame wholeConsoleRecord{lineEnd, 1};
-constexpr std::size_t frameGrowth{wholeConsoleRecord.lead.size() - wholeConsoleRecord.dropped};
+// end, which takes the place of its carriage-control character: the room
+// begins one byte after the line end's place.
+constexpr std::size_t lineEndGrowth{lineEnd.size() - 1};
 
-// A line not open, or a record begun, takes the buffer's way.
-char* wholeConsoleRecordRoom(IoStatement& statement, std::size_t size) {
+// A line not open (nothing to end it with), a record begun, or a record
+// with no text after its carriage control takes the buffer's way.
+std::span<char> consoleRecordRoom(IoStatement& statement, std::size_t length) {
   Unit& unit{*statement.unit};
-  if (!unit.lineOpen || unit.recordStarted || size + frameGrowth > heldOutputSize) {
-    return nullptr;
+  if (!unit.lineOpen || unit.recordStarted || length <= 1 ||
+      length + lineEndGrowth > heldOutputSize) {
+    return {};
   }
-  return heldRoom(unit, size + frameGrowth) + frameGrowth;
+  return placeToHold(unit, streamed, length + lineEndGrowth).subspan(lineEndGrowth);
 }
 
-// As endWriteRecord for a record of text: the line end, then the text, held
-// and checked together.
-void endWholeConsoleRecord(IoStatement& statement, char* record, std::size_t length) {
+// As endWriteRecord for a record of text: the line end over the carriage
+// control, then the text, held and checked together.
+void endPlacedConsoleRecord(IoStatement& statement, char* record, std::size_t length) {
   Unit& unit{*statement.unit};
-  std::copy(wholeConsoleRecord.lead.begin(), wholeConsoleRecord.lead.end(), record - frameGrowth);
-  holdPlaced(length + frameGrowth);
+  std::copy(lineEnd.begin(), lineEnd.end(), record - lineEndGrowth);
+  holdPlaced(length + lineEndGrowth);
   unit.lineOpen = true;
   statement.recordLength = 0;
 }
 
 // An open line is ended; the console itself lives for the whole run.
-// subtle: with one console unit this may be its reading side (handle 0); the
-// line end still goes to standard output.
+// subtle: with one console unit this may be its reading side; the line end
+// still goes to standard output.
 void closeConsole(IoStatement& statement, Disposition) {
   Unit& unit{*statement.unit};
   if (!unit.lineOpen) {
@@ -211,8 +211,7 @@ void closeConsole(IoStatement& statement, Disposition) {
 }
 
 // The console drops what it holds so that nothing of it is written later.
-void dropConsoleBuffer(IoStatement& statement) {
-  Unit& unit{*statement.unit};
+void dropConsoleBuffer(Unit& unit) {
   unit.buffer.position = 0;
   unit.bufferDirty = false;
   unit.atEndOfFile = false;
@@ -227,17 +226,17 @@ constexpr UnitSteps consoleSteps{
     .close = closeConsole,
     .fail = dropConsoleBuffer,
     .writeHeld = writeHeldConsoleOutput,
-    .wholeRecordRoom = wholeConsoleRecordRoom,
-    .endWholeRecord = endWholeConsoleRecord,
-    .wholeRecordFrame = wholeConsoleRecord,
+    .recordRoom = consoleRecordRoom,
+    .endPlacedRecord = endPlacedConsoleRecord,
 };
 
-Unit makeConsoleUnit(IoState& state, std::size_t which, platform::Handle handle) {
+// subtle: the handle is never used: the console reads standard input and
+// writes standard output whichever unit serves.
+Unit makeConsoleUnit(IoState& state, std::size_t which) {
   Unit unit{};
   unit.name = state.consoleName.data();
   unit.nameLength = state.consoleName.size();
-  unit.handle = handle;
-  unit.kind = UnitKind::Device;
+  unit.handle = which == 0 ? platform::standardInput : platform::standardOutput;
   unit.buffer = RecordBuffer{state.consoleBuffers[which].data(), consoleBufferSize, 0, -1};
   unit.currentRecord = 1;
   unit.steps = &consoleSteps;
@@ -247,28 +246,43 @@ Unit makeConsoleUnit(IoState& state, std::size_t which, platform::Handle handle)
 } // namespace
 
 void createConsoleUnits(bool inputIsTerminal, bool outputIsTerminal) {
-  resetIoState();
   IoState& state{ioState()};
   state.inputIsTerminal = inputIsTerminal;
   state.consoleName = {'C', 'O', 'N'};
-  state.consoleUnits[0] = makeConsoleUnit(state, 0, platform::standardInput);
+  state.consoleUnits[0] = makeConsoleUnit(state, 0);
   state.consoleUnit = &state.consoleUnits[0];
   state.table.slots[0].unit = state.consoleUnit;
   if (!(inputIsTerminal && outputIsTerminal)) {
-    state.consoleUnits[1] = makeConsoleUnit(state, 1, platform::standardOutput);
+    state.consoleUnits[1] = makeConsoleUnit(state, 1);
     state.consoleOutputUnit = &state.consoleUnits[1];
   }
 }
 
-void writeConsoleText(std::string_view text) {
+Unit* consoleUnitFor(StatementKind kind) {
   const IoState& state{ioState()};
-  Unit* const output{state.consoleOutputUnit != nullptr ? state.consoleOutputUnit
-                                                        : state.consoleUnit};
+  if (kind == StatementKind::Write && state.consoleOutputUnit != nullptr) {
+    return state.consoleOutputUnit;
+  }
+  return state.consoleUnit;
+}
+
+void writeConsoleText(std::string_view text) {
+  Unit* const output{consoleUnitFor(StatementKind::Write)};
   if (output == nullptr) {
     (void)platform::os().write(platform::standardOutput, {text.data(), text.size()});
     return;
   }
   holdOutput(*output, streamed, {text.data(), text.size()}, false);
+}
+
+void writeStopMessage(std::string_view message) {
+  const Unit* const output{consoleUnitFor(StatementKind::Write)};
+  // subtle: the line end is written but the line stays open, so closing the
+  // console at the exit ends the output with one more line end.
+  if (output != nullptr && output->lineOpen) {
+    writeConsoleText(lineEndText);
+  }
+  writeConsoleText(message);
 }
 
 } // namespace niz

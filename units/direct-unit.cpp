@@ -165,7 +165,7 @@ char fillDirectRecord(IoStatement& statement) {
   const std::int16_t wanted{nextPiece(statement.recordRemaining, buffer)};
   statement.recordRemaining = static_cast<std::int16_t>(statement.recordRemaining - wanted);
   const auto asked{static_cast<std::size_t>(wanted)};
-  writeOutHeldOf(unit); // the records written are read back from the file
+  writeOutHeldOfBefore(unit, HeldOutputEvent::RecordReadBack);
   const platform::ReadOutcome outcome{
       readThroughAhead(unit, unit.filePosition, {buffer.storage, asked})};
   if (outcome.failed) {
@@ -224,11 +224,11 @@ void closeDirect(IoStatement& statement, Disposition disposition) {
     }
     unit.lineOpen = false;
   }
-  writeOutHeldOf(unit);
+  writeOutHeldOfBefore(unit, HeldOutputEvent::Close);
   forgetReadAhead(unit);
   platform::os().close(unit.handle);
   if (disposition == Disposition::Delete) {
-    writeOutHeld(); // whatever the program wrote before the removal goes out first
+    writeOutHeldBefore(HeldOutputEvent::Removal);
     platform::os().removeFile(nameOf(unit));
   }
   statement.unit = nullptr;
@@ -236,7 +236,41 @@ void closeDirect(IoStatement& statement, Disposition disposition) {
 }
 
 // A file keeps what its buffer holds: records end by being stored.
-void keepBuffer(IoStatement&) {}
+void keepBuffer(Unit&) {}
+
+// A whole record of text goes straight into the held output at its place
+// in the file, padded there; a record asked for by number, one begun in
+// the buffer, or one beyond the file's range takes the buffer's way, which
+// places or refuses it.
+std::span<char> directRecordRoom(IoStatement& statement, std::size_t length) {
+  Unit& unit{*statement.unit};
+  const auto size{static_cast<std::size_t>(unit.recordSize)};
+  if (statement.recordNumber.has_value() || unit.bufferDirty || length + 2 > size ||
+      unit.filePosition + std::int64_t{unit.recordSize} > largestPosition) {
+    return {};
+  }
+  // As the begin step leaves a write: the unit in its writing state.
+  if (!unit.lineOpen) {
+    unit.buffer.position = 0;
+    unit.lineOpen = true;
+  }
+  forgetReadAhead(unit);
+  return placeToHold(unit, unit.filePosition, size).first(size - 2);
+}
+
+// As endDirectWrite: the record padded to its length, CR LF, held, and the
+// record advanced.
+void endPlacedDirectRecord(IoStatement& statement, char* record, std::size_t length) {
+  Unit& unit{*statement.unit};
+  const auto size{static_cast<std::size_t>(unit.recordSize)};
+  char* const lineEnd{std::fill_n(record + length, size - 2 - length, ' ')};
+  lineEnd[0] = '\r';
+  lineEnd[1] = '\n';
+  holdPlaced(size);
+  unit.filePosition = static_cast<std::int32_t>(unit.filePosition + unit.recordSize);
+  ++unit.currentRecord;
+  statement.recordLength = unit.recordSize;
+}
 
 } // namespace
 
@@ -249,9 +283,8 @@ constexpr UnitSteps directSteps{
     .close = closeDirect,
     .fail = keepBuffer,
     .writeHeld = writeHeldRecords,
-    .wholeRecordRoom = nullptr, // every record is padded in the buffer
-    .endWholeRecord = nullptr,
-    .wholeRecordFrame = {},
+    .recordRoom = directRecordRoom,
+    .endPlacedRecord = endPlacedDirectRecord,
 };
 
 } // namespace niz

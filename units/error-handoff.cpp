@@ -3,9 +3,6 @@
 
 #include <string_view>
 
-#include "errors/error-report.h"
-#include "units/io-state.h"
-
 namespace niz {
 namespace {
 
@@ -23,20 +20,36 @@ std::string_view statementName(StatementKind kind) {
   return ": READ(";
 }
 
+// Every unit the failure touches drops what it would still put out, then
+// the report names the failing statement.
+void handOff(Unit* failing, StatementKind kind, std::string_view name, ErrorId id) {
+  IoStatement& statement{ioState().statement};
+  if (!reportMade()) {
+    if (statement.unit != nullptr) {
+      statement.unit->steps->fail(*statement.unit);
+    }
+    if (failing != nullptr && failing != statement.unit) {
+      failing->steps->fail(*failing);
+    }
+  }
+  statement.awaitingContinuation = false;
+  reportError(id, statementName(kind), name);
+}
+
 } // namespace
 
 void raiseError(ErrorId id) {
-  IoStatement& statement{ioState().statement};
-  Unit* unit{statement.unit};
-  if (unit != nullptr && !reportMade()) {
-    unit->steps->fail(statement);
-  }
+  const IoStatement& statement{ioState().statement};
+  Unit* const unit{statement.unit};
   std::string_view name{unit != nullptr ? nameOf(*unit) : std::string_view{}};
   if (statement.kind == StatementKind::Open) {
     name = statement.openName;
   }
-  statement.awaitingContinuation = false;
-  reportError(id, statementName(statement.kind), name);
+  handOff(unit, statement.kind, name, id);
+}
+
+void raiseErrorOn(Unit& unit, StatementKind kind, ErrorId id) {
+  handOff(&unit, kind, nameOf(unit), id);
 }
 
 } // namespace niz

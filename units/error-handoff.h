@@ -2,6 +2,7 @@
 #pragma once
 
 #include "errors/error-report.h"
+#include "units/io-state.h"
 
 namespace niz {
 
@@ -9,6 +10,12 @@ namespace niz {
 // status 1. Returns only when a report was already made this run, in which
 // case the failing step goes on.
 void raiseError(ErrorId id);
+
+// Reports `id` as the failure of a `kind` statement on `unit`, whatever
+// statement is in progress (a write-out of output held for `unit` failed
+// during it); the statement in progress puts out nothing more either.
+// Returns as raiseError does.
+void raiseErrorOn(Unit& unit, StatementKind kind, ErrorId id);
 
 // Raises `id` unless it is ErrorId::None.
 inline void raiseIfFailed(ErrorId id) {

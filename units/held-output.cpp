@@ -10,72 +10,16 @@
 namespace niz {
 namespace {
 
-// subtle: only the bytes below `length` are ever read, so the area needs no
-// reset between runs; its pages are touched only as far as output reaches.
-std::array<char, heldOutputSize> area;
+// subtle: only the bytes below `length` are ever read, so the bytes need no
+// reset between runs; their pages are touched only as far as output reaches.
+std::array<char, heldOutputSize> heldBytes;
 
 bool follows(const HeldOutput& held, const Unit& unit, std::int64_t at) {
   return held.unit == &unit && (at == streamed || held.offset + held.length == at);
 }
 
-// Room for `size` bytes (at most the area) of `unit` at `at`, after what it
-// holds: other output held, a gap in the file, or too little room left
-// first goes out.
-char* roomFor(Unit& unit, std::int64_t at, std::size_t size) {
-  HeldOutput& held{ioState().held};
-  if (held.unit != nullptr && (!follows(held, unit, at) || held.length + size > area.size())) {
-    writeOutHeld();
-  }
-  if (held.unit == nullptr) {
-    held = HeldOutput{&unit, at, 0, 0};
-  }
-  return area.data() + held.length;
-}
-
-// Holds the `count` bytes just written at the room's place.
-void taken(std::size_t count, bool reported) {
-  HeldOutput& held{ioState().held};
-  held.length += static_cast<std::uint32_t>(count);
-  if (reported) {
-    held.reportedEnd = held.length;
-  }
-}
-
-} // namespace
-
-void holdOutput(Unit& unit, std::int64_t at, std::span<const char> bytes, bool reported) {
-  // More than the whole area (no piece of a record is): held part by part.
-  while (bytes.size() > area.size()) {
-    holdOutput(unit, at, bytes.first(area.size()), reported);
-    bytes = bytes.subspan(area.size());
-    at = at == streamed ? streamed : at + static_cast<std::int64_t>(area.size());
-  }
-  if (bytes.empty()) {
-    return;
-  }
-  std::copy(bytes.begin(), bytes.end(), roomFor(unit, at, bytes.size()));
-  taken(bytes.size(), reported);
-}
-
-void holdLineAndText(Unit& unit, std::span<const char> lead, std::span<const char> bytes) {
-  char* const room{roomFor(unit, streamed, lead.size() + bytes.size())};
-  std::copy(bytes.begin(), bytes.end(), std::copy(lead.begin(), lead.end(), room));
-  taken(lead.size() + bytes.size(), true);
-}
-
-char* heldRoom(Unit& unit, std::size_t size) { return roomFor(unit, streamed, size); }
-
-char* roomAfterHeld(const Unit& unit, std::size_t size) {
-  const HeldOutput& held{ioState().held};
-  if (held.unit != &unit || held.length + size > area.size()) {
-    return nullptr;
-  }
-  return area.data() + held.length;
-}
-
-void holdPlaced(std::size_t count) { taken(count, true); }
-
-void writeOutHeld() {
+// Writes out what is held; the event only names why.
+void writeOut() {
   IoState& state{ioState()};
   const HeldOutput held{state.held};
   if (held.unit == nullptr) {
@@ -84,28 +28,63 @@ void writeOutHeld() {
   // Released before the write: a failure's report must find nothing held,
   // and nothing held after a failure may ever go out.
   state.held = HeldOutput{};
-  const ErrorId failed{held.unit->steps->writeHeld(*held.unit, held, {area.data(), held.length})};
-  if (failed == ErrorId::None) {
-    return;
+  const ErrorId failed{
+      held.unit->steps->writeHeld(*held.unit, held, {heldBytes.data(), held.length})};
+  if (failed != ErrorId::None) {
+    // The failing write came before the statement in progress, which must
+    // put out nothing more.
+    raiseErrorOn(*held.unit, StatementKind::Write, failed);
   }
-  // The failing write came before the statement in progress, which must put
-  // out nothing more: its unit drops its record as on its own failure.
-  IoStatement& statement{state.statement};
-  if (statement.unit != nullptr && statement.unit != held.unit && !reportMade()) {
-    statement.unit->steps->fail(statement);
-  }
-  const StatementKind kind{statement.kind};
-  Unit* const inUse{statement.unit};
-  statement.kind = StatementKind::Write;
-  statement.unit = held.unit;
-  raiseError(failed);
-  statement.kind = kind;
-  statement.unit = inUse;
 }
 
-void writeOutHeldOf(const Unit& unit) {
+} // namespace
+
+void holdOutput(Unit& unit, std::int64_t at, std::span<const char> bytes, bool reported) {
+  // More than the whole area (no piece of a record is): held part by part.
+  while (bytes.size() > heldBytes.size()) {
+    holdOutput(unit, at, bytes.first(heldBytes.size()), reported);
+    bytes = bytes.subspan(heldBytes.size());
+    at = at == streamed ? streamed : at + static_cast<std::int64_t>(heldBytes.size());
+  }
+  if (bytes.empty()) {
+    return;
+  }
+  std::copy(bytes.begin(), bytes.end(), placeToHold(unit, at, bytes.size()).begin());
+  HeldOutput& held{ioState().held};
+  held.length += static_cast<std::uint32_t>(bytes.size());
+  if (reported) {
+    held.reportedEnd = held.length;
+  }
+}
+
+void holdLineAndText(Unit& unit, std::span<const char> lead, std::span<const char> bytes) {
+  const std::span<char> place{placeToHold(unit, streamed, lead.size() + bytes.size())};
+  std::copy(bytes.begin(), bytes.end(), std::copy(lead.begin(), lead.end(), place.begin()));
+  holdPlaced(lead.size() + bytes.size());
+}
+
+std::span<char> placeToHold(Unit& unit, std::int64_t at, std::size_t size) {
+  HeldOutput& held{ioState().held};
+  if (held.unit != nullptr && (!follows(held, unit, at) || held.length + size > heldBytes.size())) {
+    writeOutHeldBefore(HeldOutputEvent::OtherOutput);
+  }
+  if (held.unit == nullptr) {
+    held = HeldOutput{&unit, at, 0, 0};
+  }
+  return std::span<char>{heldBytes}.subspan(held.length);
+}
+
+void holdPlaced(std::size_t count) {
+  HeldOutput& held{ioState().held};
+  held.length += static_cast<std::uint32_t>(count);
+  held.reportedEnd = held.length;
+}
+
+void writeOutHeldBefore(HeldOutputEvent) { writeOut(); }
+
+void writeOutHeldOfBefore(const Unit& unit, HeldOutputEvent event) {
   if (ioState().held.unit == &unit) {
-    writeOutHeld();
+    writeOutHeldBefore(event);
   }
 }
 

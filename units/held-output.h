@@ -1,6 +1,19 @@
 // Output held back so that many records go out in one system call: at most
-// one unit holds bytes at a time, and they go out before anything else of
-// the run reaches the system.
+// one unit holds bytes at a time.
+//
+// Held bytes go out, whole and in the order they were held, before each of
+// these events and at no other time (writeOutHeldBefore names the event at
+// each place it happens):
+// - StandardInputRead: a read of standard input, so a prompt is on the
+//   screen before the program waits for its answer;
+// - RecordReadBack: a read of a file's record, which may be one just held;
+// - Open: the creation of a file;
+// - Close: the closing of the file whose records are held;
+// - Removal: the removal of a file;
+// - Report: a run-time error report, after everything written before it;
+// - Exit: the end of the process;
+// - OtherOutput: output of another unit, or of the same file at an offset
+//   that does not follow the held bytes, or more than the area has room for.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +38,17 @@ struct HeldOutput {
   std::uint32_t reportedEnd; // a failure to write a byte below this is reported
 };
 
+enum class HeldOutputEvent : std::uint8_t {
+  StandardInputRead,
+  RecordReadBack,
+  Open,
+  Close,
+  Removal,
+  Report,
+  Exit,
+  OtherOutput,
+};
+
 // Holds `bytes` of `unit` back, after what it already holds; `at` is the file
 // offset of the first byte on a file unit, `streamed` on the console. Other
 // output held, a gap in the file, or a full area first goes out. `reported`:
@@ -37,25 +61,22 @@ void holdOutput(Unit& unit, std::int64_t at, std::span<const char> bytes, bool r
 // end.
 void holdLineAndText(Unit& unit, std::span<const char> lead, std::span<const char> bytes);
 
-// Room for `size` bytes of `unit` after what it holds, to be written in
-// place and then held by holdPlaced: other output held, or too little room
-// left, first goes out. Nothing else may be held in between.
-char* heldRoom(Unit& unit, std::size_t size);
+// The place after what `unit` holds where `size` bytes (at most the area) at
+// `at` can be written and then held by holdPlaced: at least `size` bytes,
+// the rest of the area. Other output held, a gap in the file, or too little
+// room left first goes out. Nothing else may be held in between.
+std::span<char> placeToHold(Unit& unit, std::int64_t at, std::size_t size);
 
-// Room for `size` more bytes after what `unit` holds, when it holds output
-// and the area has that room; nullptr otherwise. Nothing goes out first.
-char* roomAfterHeld(const Unit& unit, std::size_t size);
-
-// Holds the `count` bytes written at the room heldRoom or roomAfterHeld
-// gave; a failure to write them is reported.
+// Holds the `count` bytes written at the place placeToHold gave (at most
+// its size); a failure to write them is reported.
 void holdPlaced(std::size_t count);
 
-// Writes out everything held, as the unit's writes that put it there would
-// have: a failure is reported against a write on that unit, whatever
-// statement is in progress.
-void writeOutHeld();
+// Writes out everything held before `event`, as the unit's writes that put
+// it there would have: a failure is reported against a write on that unit,
+// whatever statement is in progress.
+void writeOutHeldBefore(HeldOutputEvent event);
 
-// The same, only when `unit` holds the bytes.
-void writeOutHeldOf(const Unit& unit);
+// The same, only when `unit` holds the bytes (the event concerns its file).
+void writeOutHeldOfBefore(const Unit& unit, HeldOutputEvent event);
 
 } // namespace niz

@@ -8,6 +8,17 @@ IoState& ioState() {
   return state;
 }
 
+void startStatement(IoStatement& statement, StatementKind kind, const FormatList* format,
+                    std::optional<std::int32_t> record) {
+  statement.kind = kind;
+  statement.recordNumber = record;
+  statement.format = format;
+  statement.awaitingContinuation = false;
+  statement.recordLength = 0;
+  statement.pendingBlanks = 0;
+  statement.formatPosition = 0;
+}
+
 void resetIoState() {
   IoState& state{ioState()};
   for (std::size_t slot{1}; slot < state.table.slots.size(); ++slot) {
@@ -15,11 +26,11 @@ void resetIoState() {
       deleteUnit(*state.table.slots[slot].unit);
     }
   }
-  // The count goes on: a repeated write left from before must not take a
-  // statement of the new state for its own last one.
-  const std::uint64_t begun{state.statementsBegun};
+  // The generation goes on: a unit looked up before must not pass for one
+  // connected in the new state.
+  const std::uint32_t generation{state.table.generation};
   state = IoState{};
-  state.statementsBegun = begun + 1;
+  state.table.generation = generation + 1;
   for (UnitSlot& slot : state.table.slots) {
     slot = UnitSlot{console, nullptr};
   }

@@ -47,7 +47,7 @@ struct IoStatement {
   std::int16_t recordRemaining;             // bytes of the direct record not yet buffered
   std::int16_t formatPosition;              // index of the next edit item to look at
   FreeFormReader reader;                    // a free-form read
-  std::int16_t room;                        // a free-form write: room left on the line
+  std::int16_t lineColumnsLeft;             // a free-form write: columns left on the line
   std::string_view openName;                // the name an open statement is opening
   bool awaitingContinuation;                // a read waits for continueRead
 };
@@ -64,11 +64,16 @@ struct IoState {
   std::array<std::array<char, consoleBufferSize>, 2> consoleBuffers; // their buffers
   std::array<char, 3> consoleName;                                   // "CON", the name of both
   HeldOutput held;                                                   // output not written yet
-  std::uint64_t statementsBegun; // statements begun so far, opens and closes included
-  ReadAhead ahead;               // file bytes read ahead
+  ReadAhead ahead;                                                   // file bytes read ahead
 };
 
 IoState& ioState();
+
+// Readies `statement` for a statement of `kind` with `format` (nullptr:
+// free-form) and `record`: nothing placed, owed or waiting yet, the walk at
+// the list's start. Its unit is set by the lookup.
+void startStatement(IoStatement& statement, StatementKind kind, const FormatList* format,
+                    std::optional<std::int32_t> record);
 
 // Gives back the units of slots 1 to 20 without any transfer, then puts the
 // whole state back as before start-up (a fresh run, for tests).

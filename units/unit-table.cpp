@@ -1,33 +1,16 @@
 // The lookup of unit numbers and the taking and freeing of slots.
 #include "units/unit-table.h"
 
+#include "units/console-unit.h"
 #include "units/io-state.h"
 
 namespace niz {
-namespace {
-
-Unit* consoleSide(IoState& state) {
-  Unit& reader{*state.consoleUnit};
-  if (state.statement.kind == StatementKind::Write) {
-    if (state.consoleOutputUnit != nullptr) {
-      return state.consoleOutputUnit;
-    }
-    reader.handle = platform::standardOutput;
-    return &reader;
-  }
-  if (state.consoleOutputUnit == nullptr) {
-    reader.handle = platform::standardInput;
-  }
-  return &reader;
-}
-
-} // namespace
 
 Unit* findUnit(UnitNumber number) {
   IoState& state{ioState()};
   Unit* found{nullptr};
   if (number == console) {
-    found = consoleSide(state);
+    found = consoleUnitFor(state.statement.kind);
     state.table.slots[0].unit = found;
   } else if (const std::size_t slot{slotOf(number)}; slot != 0) {
     found = state.table.slots[slot].unit;
@@ -57,15 +40,19 @@ std::size_t freeSlot() {
 }
 
 void takeSlot(UnitNumber number, Unit& unit) {
-  ioState().table.slots[freeSlot()] = {number, &unit};
+  UnitTable& table{ioState().table};
+  table.slots[freeSlot()] = {number, &unit};
+  ++table.generation;
 }
 
 void releaseSlots(UnitNumber number) {
-  for (UnitSlot& slot : ioState().table.slots) {
+  UnitTable& table{ioState().table};
+  for (UnitSlot& slot : table.slots) {
     if (slot.number == number) {
       slot = {console, nullptr};
     }
   }
+  ++table.generation;
 }
 
 } // namespace niz

@@ -15,8 +15,7 @@ void releaseIfHeld(void* block) {
 
 } // namespace
 
-Unit* newUnit(UnitKind kind, const UnitSteps& steps, std::string_view name,
-              std::uint16_t bufferSize) {
+Unit* newUnit(const UnitSteps& steps, std::string_view name, std::uint16_t bufferSize) {
   platform::Platform& system{platform::os()};
   void* record{system.allocate(sizeof(Unit))};
   void* nameCopy{record != nullptr ? system.allocate(std::max<std::size_t>(name.size(), 1))
@@ -33,7 +32,6 @@ Unit* newUnit(UnitKind kind, const UnitSteps& steps, std::string_view name,
       .name = text,
       .nameLength = name.size(),
       .handle = -1,
-      .kind = kind,
       .bufferDirty = false,
       .lineOpen = false,
       .atEndOfFile = false,

@@ -16,6 +16,7 @@ struct IoStatement;
 struct HeldOutput;
 struct Unit;
 
+// The kinds of unit; each is its table of steps (UnitSteps).
 enum class UnitKind : std::uint8_t {
   Device,          // the console; output records carry carriage control
   DirectFormatted, // fixed-length text records addressed by number
@@ -26,13 +27,6 @@ enum class Disposition : std::uint8_t {
   None,   // not given: the file is kept
   Keep,   // the file is kept
   Delete, // the file is to be removed
-};
-
-// How a unit holds a whole record placed where it puts its output: `lead`
-// first, then the record without its first `dropped` characters.
-struct RecordFrame {
-  std::span<const char> lead; // the unit's own bytes before the record
-  std::size_t dropped;        // characters at the record's front not held
 };
 
 // The steps that differ by unit kind. Each kind defines one constant table
@@ -46,20 +40,20 @@ struct UnitSteps {
   void (*endReadRecord)(IoStatement& statement);  // ends the record a read took
   void (*endWriteRecord)(IoStatement& statement); // ends the record a write placed
   void (*close)(IoStatement& statement, Disposition disposition); // ends the connection
-  void (*fail)(IoStatement& statement); // a statement on the unit failed, before its report
+  void (*fail)(Unit& unit); // a statement failed, before its report: drop what it would put out
   // Writes out `bytes`, the output `held` back for the unit; returns the
   // error that the unit's own write of the failing byte would have raised,
   // or ErrorId::None.
   ErrorId (*writeHeld)(Unit& unit, const HeldOutput& held, std::span<const char> bytes);
-  // Optional (nullptr: every record is placed in the buffer). Where a whole
-  // record of up to `size` characters, carriage control first, can be
-  // placed so that it goes out without a copy; nullptr when it cannot.
-  char* (*wholeRecordRoom)(IoStatement& statement, std::size_t size);
-  // Ends the whole record of `length` characters placed at `record` there.
-  void (*endWholeRecord)(IoStatement& statement, char* record, std::size_t length);
-  // With wholeRecordRoom: how a whole record right after another one is
-  // held, the room and the end together.
-  RecordFrame wholeRecordFrame;
+  // Room for a whole record of `length` characters (carriage control
+  // first on the console) where the unit puts its output, so that it goes
+  // out without a copy: at least `length` characters, more where the unit
+  // has them; empty when it has none. The statement is then begun on the
+  // unit and its record is ended by endPlacedRecord.
+  std::span<char> (*recordRoom)(IoStatement& statement, std::size_t length);
+  // Ends the record of `length` characters written at `record`, the room
+  // recordRoom gave.
+  void (*endPlacedRecord)(IoStatement& statement, char* record, std::size_t length);
 };
 
 struct RecordBuffer {
@@ -73,7 +67,6 @@ struct Unit {
   char* name;                 // the file name's characters, owned like the buffer; "CON"
   std::size_t nameLength;     // characters in name
   platform::Handle handle;    // 0 standard input, 1 standard output, files above
-  UnitKind kind;              // access and form
   bool bufferDirty;           // the buffer holds characters not written yet
   bool lineOpen;              // the writing state; on the console: line not ended
   bool atEndOfFile;           // a read met the end of the file or of input
@@ -87,11 +80,10 @@ struct Unit {
 
 inline std::string_view nameOf(const Unit& unit) { return {unit.name, unit.nameLength}; }
 
-// A unit of `kind` from the platform's memory, with a copy of `name` and an
+// A unit with the steps of its kind from the platform's memory, with a copy of `name` and an
 // empty buffer of `bufferSize` bytes, both owned by it; nullptr when the
 // memory for any of the three cannot be had (what was taken is given back).
-Unit* newUnit(UnitKind kind, const UnitSteps& steps, std::string_view name,
-              std::uint16_t bufferSize);
+Unit* newUnit(const UnitSteps& steps, std::string_view name, std::uint16_t bufferSize);
 
 // Gives back the unit made by newUnit, with its name and buffer.
 void deleteUnit(Unit& unit);

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "numbers/fixed-text.h"
 #include "support/double-samples.h"
-#include "transfer/formatted-output.h"
 #include "transfer/memory-record.h"
 
 namespace niz {

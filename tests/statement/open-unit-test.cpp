@@ -65,7 +65,7 @@ TEST_F(OpenCloseTest, TheProgramsOpenConnectsAnEmptyNewFile) {
   EXPECT_EQ(fake.standardOutput + fake.standardError, "");
   // RECL 80 makes 82-byte records, and the first write goes to record 1.
   writeElement(1, 0.5);
-  writeOutHeld(); // as before the next read of standard input
+  writeOutHeldBefore(HeldOutputEvent::Exit); // as before the next read of standard input
   EXPECT_EQ(fileBytes(), recordBytes(elementColumns("1", ".5000")));
   EXPECT_EQ(exitOf([&] { (void)readElement(0); }), std::optional<int>{1});
   EXPECT_EQ(fake.standardError, reportText("F6311", "READ(nizovi", "illegal record number"));

@@ -2,6 +2,8 @@
 // out, and statements the program must never issue.
 #include "statement/statement.h"
 
+#include "statement/repeated-write.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -84,11 +86,11 @@ TEST_F(EndedRecords, PutOutTheBytesOfTheirKindAndDirection) {
       runOne(c.kind, read, 1);
     }
     // Output held back goes out, as before the next read of standard input.
-    writeOutHeld();
+    writeOutHeldBefore(HeldOutputEvent::Exit);
     const std::size_t outputBefore{fake.standardOutput.size()};
     const std::size_t fileBefore{fileBytes().size()};
     runOne(c.kind, c.way, c.before == Before::Nothing ? 1 : 2);
-    writeOutHeld();
+    writeOutHeldBefore(HeldOutputEvent::Exit);
     const std::string trace{std::string{c.kind == device ? "console" : "file"} +
                             (c.way == write ? " write" : " read") +
                             (c.terminals ? ", one console unit" : ", two console units") +
@@ -124,7 +126,7 @@ TEST_F(EndedRecords, AWholeRecordFromItsTemplateIsTheRecordOfTheWalk) {
         beginRead(console, freeForm, noRecord, {into(answer)}, ItemBatchEnd::EndOfStatement);
       }
     }
-    writeOutHeld();
+    writeOutHeldBefore(HeldOutputEvent::Exit);
     runs[byTemplate ? 0 : 1] = fake.standardOutput + "|" + fileBytes();
   }
   EXPECT_EQ(runs[0], runs[1]);
@@ -198,14 +200,14 @@ protected:
           closeUnit(console, Disposition::None);
           break;
         case 'w':
-          writeOutHeld();
+          writeOutHeldBefore(HeldOutputEvent::Exit);
           break;
         default:
           closeUnit(fileUnit, Disposition::None);
           break;
         }
       }
-      writeOutHeld();
+      writeOutHeldBefore(HeldOutputEvent::Exit);
     })};
     return fake.standardOutput + "|" + fileBytes() + "|" + fake.standardError + "|" +
            std::to_string(status.value_or(-1));
@@ -289,7 +291,7 @@ TEST_F(RepeatedWrites, OfEveryTypeAreTheWriteStatementsTheyRepeat) {
         beginRead(console, freeForm, noRecord, {into(answer)}, ItemBatchEnd::EndOfStatement);
       }
     }
-    writeOutHeld();
+    writeOutHeldBefore(HeldOutputEvent::Exit);
     runs[repeated ? 0 : 1] = fake.standardOutput + "|" + fake.standardError;
   }
   EXPECT_EQ(runs[0], runs[1]);

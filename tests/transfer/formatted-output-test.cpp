@@ -12,50 +12,66 @@
 #include <vector>
 
 #include "app/program-formats.h"
+#include "transfer/field-editor.h"
 #include "transfer/format-walk.h"
 #include "transfer/memory-record.h"
+#include "units/record-buffer.h"
 
 namespace niz {
 namespace {
 
 struct IntegerCase {
   std::int32_t value;     // the value edited
-  std::string_view text;  // editInteger's text
   std::string_view field; // the field under I5
 };
 
-// value, text, I5 field
-constexpr IntegerCase integerCases[] = {
-    {1, "1", "    1"},
-    {-42, "-42", "  -42"},
-    {99999, "99999", "99999"},
-    {-9999, "-9999", "-9999"},
-    {100000, "100000", "*****"},
-    {-10000, "-10000", "*****"},
-    {0, "0", "    0"},
-    {std::numeric_limits<std::int32_t>::min(), "-2147483648", "*****"},
-    {std::numeric_limits<std::int32_t>::max(), "2147483647", "*****"},
-};
-
-TEST(EditInteger, TextAndFieldUnderI5) {
-  for (const IntegerCase& test : integerCases) {
-    const EditArea text{editInteger(test.value)};
-    testing::MemoryRecord record{};
-    testing::startWriting(record, nullptr);
-    placeField(record.statement, text, 5);
-    EXPECT_EQ(textOf(text), test.text) << "value " << test.value;
-    EXPECT_EQ(testing::written(record), test.field)
-        << "value " << test.value << ": expected [" << test.field << "] got ["
-        << testing::written(record) << "]";
-  }
-}
-
-// The field of `value` under `item`, as written into a record.
-std::string fieldOf(double value, const EditItem& item) {
+// The field of `value` under `edit`, edited twice: by the item loop into a
+// record, and by the field editor alone over blanks, as a template's record
+// holds them; the two must agree, and the editor must touch nothing before
+// the field.
+std::string fieldOf(const Item& value, const EditItem& edit) {
   testing::MemoryRecord record{};
   testing::startWriting(record, nullptr);
-  placeField(record.statement, editReal(value, item), item.w);
-  return testing::written(record);
+  putField(record.statement, value, edit);
+  const std::string byLoop{testing::written(record)};
+  std::string byEditor(static_cast<std::size_t>(edit.w) + 2, ' ');
+  byEditor.front() = '<';
+  char* const end{byEditor.data() + 1 + edit.w};
+  const FieldFit fit{fieldFit(edit.kind, edit.w, edit.d)};
+  if (edit.kind == EditKind::EditI) {
+    (void)editIntegerField(end, edit.w, fit, value.integer);
+  } else if (edit.kind == EditKind::EditF) {
+    (void)editRealField(end, edit.w, edit.d, fit, *static_cast<const double*>(value.source));
+  } else {
+    (void)editCharacterField(end, edit.w, charactersOf(value));
+  }
+  EXPECT_EQ(byEditor.front(), '<') << "the editor wrote before its field";
+  EXPECT_EQ(byEditor.substr(1, static_cast<std::size_t>(edit.w)), byLoop)
+      << "the field editor alone and the item loop differ";
+  return byLoop;
+}
+
+std::string fieldOf(double value, const EditItem& edit) { return fieldOf(item(value), edit); }
+
+// value, I5 field
+constexpr IntegerCase integerCases[] = {
+    {1, "    1"},
+    {-42, "  -42"},
+    {99999, "99999"},
+    {-9999, "-9999"},
+    {100000, "*****"},
+    {-10000, "*****"},
+    {0, "    0"},
+    {std::numeric_limits<std::int32_t>::min(), "*****"},
+    {std::numeric_limits<std::int32_t>::max(), "*****"},
+};
+
+TEST(EditInteger, FieldsUnderI5) {
+  for (const IntegerCase& test : integerCases) {
+    const std::string got{fieldOf(item(test.value), editI(5))};
+    EXPECT_EQ(got, test.field) << "value " << test.value << ": expected [" << test.field
+                               << "] got [" << got << "]";
+  }
 }
 
 struct RealCase {
@@ -132,28 +148,26 @@ TEST(EditReal, OtherWidths) {
   }
 }
 
-struct PlaceCase {
+struct PutCase {
   std::int16_t pendingBefore; // blanks already owed (a move before the field)
-  std::string_view text;      // the edited text
+  std::string_view text;      // an Aw value
   std::int32_t w;             // field width
   std::string_view written;   // record text expected
 };
 
-// blanks owed before, text, w, record text
-constexpr PlaceCase placeCases[] = {
-    {0, "42", 5, "   42"},        {0, "12345", 5, "12345"},     {0, "123456", 5, "*****"},
-    {3, "42", 5, "      42"},     {3, "123456", 5, "   *****"}, {0, "", 3, "   "},
+// blanks owed before, Aw value, w, record text
+constexpr PutCase putCases[] = {
+    {0, "42", 5, "   42"},        {0, "12345", 5, "12345"},     {0, "123456", 5, "12345"},
+    {3, "42", 5, "      42"},     {3, "123456", 5, "   12345"}, {0, "", 3, "   "},
     {0, "x", 12, "           x"},
 };
 
-TEST(PlaceField, JustifiesOrFillsWithAsterisks) {
-  for (const PlaceCase& test : placeCases) {
+TEST(PutField, OwesTheBlanksBeforeTheText) {
+  for (const PutCase& test : putCases) {
     testing::MemoryRecord record{};
     testing::startWriting(record, nullptr);
     record.statement.pendingBlanks = test.pendingBefore;
-    EditArea text{};
-    append(text, test.text);
-    placeField(record.statement, text, test.w);
+    putField(record.statement, item(test.text), editA(test.w));
     const std::string got{testing::written(record)};
     EXPECT_EQ(got, test.written) << "[" << test.text << "] in " << test.w << " after "
                                  << test.pendingBefore << " owed: expected [" << test.written
@@ -164,16 +178,19 @@ TEST(PlaceField, JustifiesOrFillsWithAsterisks) {
   }
 }
 
-TEST(PlaceField, TextBeyondTheEditAreaIsAsterisks) {
+// Fields wider than any text: a text longer than the editor's room is
+// asterisks over the whole width; a shorter one owes the other columns.
+TEST(PutField, TextsBeyondTheEditorsRoomAreAsterisks) {
+  const double third{1.0 / 3.0};
+  std::string field(300, ' ');
+  EXPECT_EQ(editRealField(field.data() + 300, 300, 280, fieldFit(EditKind::EditF, 300, 280), third),
+            nullptr);
+  EXPECT_EQ(field, std::string(300, '*'));
+  const double half{1.5};
   testing::MemoryRecord record{};
   testing::startWriting(record, nullptr);
-  EditArea text{};
-  for (int count{0}; count < 300; ++count) {
-    append(text, '7');
-  }
-  EXPECT_EQ(text.length, editAreaSize + 1);
-  placeField(record.statement, text, 200);
-  EXPECT_EQ(testing::written(record), std::string(200, '*'));
+  putField(record.statement, item(half), editF(250, 2));
+  EXPECT_EQ(testing::written(record), std::string(246, ' ') + "1.50");
 }
 
 constexpr EditItem labelItems[] = {editA(4), literal("|"), editA(1),   literal("|"),

@@ -6,6 +6,8 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,10 +18,26 @@
 namespace niz::testing {
 
 // Steps of the memory unit: past the text a read finds blanks; a full
-// buffer is never stored (the tests' records fit); the tests end no record,
-// so nothing is ever held.
+// buffer is never stored (the tests' records fit); a whole record's room is
+// the rest of the buffer; the tests end no other record, so nothing is ever
+// held.
 inline char fillWithBlank(IoStatement&) { return ' '; }
 inline void doNothing(IoStatement&) {}
+inline void dropNothing(Unit&) {}
+// Room for a whole record in the rest of the buffer; ending it takes it.
+inline std::span<char> bufferRoom(IoStatement& statement, std::size_t length) {
+  RecordBuffer& buffer{statement.unit->buffer};
+  const auto room{static_cast<std::size_t>(std::max(buffer.limit - buffer.position + 1, 0))};
+  if (room < length) {
+    return {};
+  }
+  return {buffer.storage + buffer.position, room};
+}
+inline void takePlaced(IoStatement& statement, char*, std::size_t length) {
+  statement.unit->buffer.position =
+      static_cast<std::int16_t>(statement.unit->buffer.position + static_cast<int>(length));
+  statement.unit->bufferDirty = true;
+}
 inline void closeNothing(IoStatement&, Disposition) {}
 inline ErrorId writeNothing(Unit&, const HeldOutput&, std::span<const char>) {
   return ErrorId::None;
@@ -31,11 +49,10 @@ inline constexpr UnitSteps memorySteps{
     .endReadRecord = doNothing,
     .endWriteRecord = doNothing,
     .close = closeNothing,
-    .fail = doNothing,
+    .fail = dropNothing,
     .writeHeld = writeNothing,
-    .wholeRecordRoom = nullptr,
-    .endWholeRecord = nullptr,
-    .wholeRecordFrame = {},
+    .recordRoom = bufferRoom,
+    .endPlacedRecord = takePlaced,
 };
 inline char memoryName[]{"memory"};
 
@@ -51,15 +68,12 @@ inline void startWriting(MemoryRecord& record, const FormatList* list) {
   record.unit = {};
   record.unit.name = memoryName;
   record.unit.nameLength = 6;
-  record.unit.kind = UnitKind::DirectFormatted;
   record.unit.buffer = {record.storage.data(), static_cast<std::uint16_t>(record.storage.size()), 0,
                         static_cast<std::int16_t>(record.storage.size() - 1)};
   record.unit.steps = &memorySteps;
   record.statement = {};
-  record.statement.kind = StatementKind::Write;
+  startStatement(record.statement, StatementKind::Write, list, std::nullopt);
   record.statement.unit = &record.unit;
-  record.statement.format = list;
-  record.statement.formatPosition = 0;
 }
 
 // Readies `statement` for a read with `list` of `text` through `record`'s unit.
@@ -70,16 +84,11 @@ inline void startReading(MemoryRecord& record, IoStatement& statement, const For
   record.unit = {};
   record.unit.name = memoryName;
   record.unit.nameLength = 6;
-  record.unit.kind = UnitKind::DirectFormatted;
   record.unit.buffer = {record.storage.data(), static_cast<std::uint16_t>(record.storage.size()), 0,
                         static_cast<std::int16_t>(static_cast<int>(text.size()) - 1)};
   record.unit.steps = &memorySteps;
-  statement.kind = StatementKind::Read;
+  startStatement(statement, StatementKind::Read, list, std::nullopt);
   statement.unit = &record.unit;
-  statement.format = list;
-  statement.formatPosition = 0;
-  statement.recordLength = 0;
-  statement.pendingBlanks = 0;
 }
 
 // The characters written so far.

@@ -15,6 +15,7 @@
 #include "transfer/format-walk.h"
 #include "transfer/formatted-output.h"
 #include "transfer/memory-record.h"
+#include "transfer/template-write.h"
 
 namespace niz {
 namespace {
@@ -74,8 +75,10 @@ std::string recordOf(const FormatList& list, bool layout, ItemBatch values) {
   const FormatList walked{list.items};
   testing::MemoryRecord record{};
   testing::startWriting(record, layout ? &list : &walked);
-  writeFormattedItems(record.statement, values);
-  finishFormat(record.statement);
+  if (!layout || !writeByTemplate(record.statement, values)) {
+    writeFormattedItems(record.statement, values);
+    finishFormat(record.statement);
+  }
   return testing::written(record) + "|" + std::to_string(record.statement.recordLength);
 }
 
@@ -117,21 +120,18 @@ TEST(RecordTemplate, LeavesToTheWalkWhatItCannotPlace) {
   for (const Case& c : cases) {
     testing::MemoryRecord record{};
     testing::startWriting(record, &ListingFormat);
-    EXPECT_FALSE(placeByTemplate(record.statement, listingLayout, c.values)) << c.name;
+    EXPECT_FALSE(writeByTemplate(record.statement, c.values)) << c.name;
     EXPECT_EQ(testing::written(record), "") << c.name << ": nothing is placed";
     EXPECT_EQ(recordOf(ListingFormat, true, c.values), recordOf(ListingFormat, false, c.values))
         << c.name;
   }
-  // A record that does not fit the rest of the buffer, or a statement that
-  // placed something already.
+  // A unit with no room for the whole record.
   testing::MemoryRecord record{};
   testing::startWriting(record, &ListingFormat);
   record.unit.buffer.limit = 39;
   const std::array<Item, 2> pair{item(3), item(element)};
-  EXPECT_FALSE(placeByTemplate(record.statement, listingLayout, pair));
-  testing::startWriting(record, &ListingFormat);
-  record.statement.pendingBlanks = 1;
-  EXPECT_FALSE(placeByTemplate(record.statement, listingLayout, pair));
+  EXPECT_FALSE(writeByTemplate(record.statement, pair));
+  EXPECT_EQ(testing::written(record), "");
 }
 
 TEST(RecordTemplate, IsMadeFromTheListAlone) {
@@ -171,61 +171,21 @@ TEST(RecordTemplate, IsMadeFromTheListAlone) {
   }
 }
 
-// The record as a unit holds it behind a frame: the lead, then the record
-// without its dropped front, each field moved with the text; the held
-// record filled from it is the lead and the record filled from the layout.
-TEST(RecordTemplate, FramedIsTheLeadAndTheRestOfTheRecord) {
-  const std::array<char, 2> lineEnd{'\r', '\n'};
-  const std::array<char, 3> longLead{'<', '-', '>'};
-  struct Case {
-    const char* name;            // the list and the frame
-    std::vector<EditItem> items; // the list's edit items
-    RecordFrame frame;           // how the unit holds the record
-    bool usable;                 // the framed template can be used
-  };
-  // list and frame | items | frame | usable
-  const std::vector<Case> cases{
-      {"the listing behind a line end", {listingItems, listingItems + 7}, {lineEnd, 1}, true},
-      {"nothing around the record", {listingItems, listingItems + 7}, {{}, 0}, true},
-      {"a lead longer than what it drops",
-       {tabRight(2), editI(5), endOfList()},
-       {longLead, 1},
-       true},
-      {"a field in the dropped front", {editI(5), editF(15, 4), endOfList()}, {lineEnd, 1}, false},
-      {"a held record that fills the room",
-       {tabRight(64), editF(15, 4), endOfList()},
-       {lineEnd, 1},
-       true},
-      {"a held record one beyond the room",
-       {tabRight(65), editF(15, 4), endOfList()},
-       {lineEnd, 1},
-       false},
-      {"no more than the dropped front", {literal("x"), endOfList()}, {lineEnd, 1}, false},
-  };
+// A record is filled only within the room its unit gave, whatever the
+// template's whole text: a room of the record's length exactly leaves the
+// bytes after it alone, and a room of the whole template gets the record
+// with blanks after it.
+TEST(RecordTemplate, FillsNothingPastItsRoom) {
   const double element{-1234.5};
-  for (const Case& c : cases) {
-    const RecordTemplate layout{makeTemplate(c.items)};
-    const RecordTemplate framed{frameTemplate(layout, c.frame)};
-    EXPECT_EQ(framed.usable, c.usable) << c.name;
-    if (!c.usable) {
-      continue;
-    }
-    std::vector<Item> values;
-    for (std::int16_t field{0}; field < layout.fieldCount; ++field) {
-      values.push_back(layout.fields[static_cast<std::size_t>(field)].kind == EditKind::EditI
-                           ? item(-42)
-                           : item(element));
-    }
-    std::array<char, templateRoom> record{};
-    std::array<char, templateRoom> held{};
-    fillFromTemplate(record.data(), record.size(), layout, values);
-    fillFromTemplate(held.data(), held.size(), framed, values);
-    const auto length{static_cast<std::size_t>(layout.length)};
-    const std::string expected{
-        std::string(c.frame.lead.begin(), c.frame.lead.end()) +
-        std::string(record.data() + c.frame.dropped, length - c.frame.dropped)};
-    EXPECT_EQ(std::string(held.data(), static_cast<std::size_t>(framed.length)), expected)
-        << c.name;
+  const std::array<Item, 2> pair{item(-42), item(element)};
+  const auto length{static_cast<std::size_t>(listingLayout.length)};
+  for (const std::size_t roomSize : {length, length + 1, templateColumns - 1, templateColumns}) {
+    std::string bytes(templateColumns + 8, '#');
+    fillRecord({bytes.data(), roomSize}, listingLayout, pair);
+    EXPECT_EQ(bytes.substr(0, length), "        i=  -42         d=     -1234.5000") << roomSize;
+    EXPECT_EQ(bytes.find_first_of('#'),
+              std::max(roomSize, length) < templateColumns ? length : templateColumns)
+        << "room " << roomSize << ": " << bytes;
   }
 }
 

@@ -96,7 +96,6 @@ protected:
     unit = {};
     unit.name = unitName;
     unit.nameLength = 6;
-    unit.kind = UnitKind::DirectFormatted;
     unit.steps = &loadingSteps;
     unit.buffer = {storage.data(), static_cast<std::uint16_t>(storage.size()), 0, -1};
     recordToLoad = text;

@@ -122,7 +122,7 @@ TEST_F(ConsoleRecords, StandardOutputIsExact) {
     // Output held back goes out, as before the next read of standard input.
     const std::optional<int> status{exitOf([&] {
       run(example.steps);
-      writeOutHeld();
+      writeOutHeldBefore(HeldOutputEvent::Exit);
     })};
     const bool stops{!example.steps.empty() && example.steps.back().act == Act::Stop};
     EXPECT_EQ(status, stops ? std::optional<int>{0} : std::nullopt) << example.name;
@@ -156,7 +156,7 @@ TEST_F(ConsoleRecords, FailedRecordWriteIsReported) {
     fake.outputRoom = fault.room;
     const std::optional<int> status{exitOf([&] {
       run({{Act::Write, "unesite broj elemenata niza"}});
-      writeOutHeld();
+      writeOutHeldBefore(HeldOutputEvent::Exit);
     })};
     EXPECT_EQ(status, 1) << fault.name;
     EXPECT_EQ(fake.standardError, fault.expectedError) << fault.name;

@@ -38,7 +38,7 @@ protected:
     for (const Element& element : elements) {
       writeElement(element.i, element.d);
     }
-    writeOutHeld();
+    writeOutHeldBefore(HeldOutputEvent::Exit);
   }
 };
 
@@ -84,12 +84,12 @@ TEST_F(DirectRecordsTest, AWriteWithoutNumberFollowsTheLastRecordReadOrWritten) 
   writeAll(five);
   EXPECT_EQ(readElement(3).i, 3);
   writeElement(9, 9.5);
-  writeOutHeld();
+  writeOutHeldBefore(HeldOutputEvent::Exit);
   std::vector<Element> expected{five};
   expected[3] = {9, 9.5, "9.5000"};
   EXPECT_EQ(fileBytes(), fileOf(expected));
   writeElement(7, 7.0, 7); // beyond the end: the gap stays as the system leaves it
-  writeOutHeld();
+  writeOutHeldBefore(HeldOutputEvent::Exit);
   EXPECT_EQ(fileBytes().size(), 7U * 82U);
   EXPECT_EQ(fileBytes().substr(6 * 82), fileOf({{7, 7.0, "7.0000"}}));
   EXPECT_EQ(readElement(7).d, 7.0);
@@ -261,7 +261,7 @@ TEST_F(DirectRecordsTest, ManyRecordsGoOutAndComeBackInAreasOfWholeRecords) {
   for (std::int32_t i{1}; i <= count; ++i) {
     writeElement(i, i * 0.5);
   }
-  writeOutHeld();
+  writeOutHeldBefore(HeldOutputEvent::Exit);
   EXPECT_EQ(fileBytes().size(), std::size_t{count} * 82U);
   // Each area takes as many whole records of 82 bytes as it holds.
   const auto areasOf{[](std::size_t size) {

@@ -1,0 +1,83 @@
+// A formatted record filled from its template, its fields edited in place.
+#include "transfer/template-write.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "transfer/field-editor.h"
+
+namespace niz {
+namespace {
+
+// A real is written from where it lies.
+bool matches(const FieldPlace& field, const Item& value) {
+  return value.type == field.type && (field.type != ItemType::Real || value.source != nullptr);
+}
+
+} // namespace
+
+bool templateTakes(const RecordTemplate& layout, ItemBatch values) {
+  if (!layout.usable || values.size() != static_cast<std::size_t>(layout.fieldCount)) {
+    return false;
+  }
+  for (std::size_t index{0}; index < values.size(); ++index) {
+    if (!matches(layout.fields[index], values[index])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+[[gnu::flatten]] void fillRecord(std::span<char> room, const RecordTemplate& layout,
+                                 ItemBatch values) {
+  char* const record{room.data()};
+  if (room.size() >= templateColumns) {
+    // The whole template at once: a copy of fixed size needs no call.
+    std::memcpy(record, layout.text.data(), templateColumns);
+  } else {
+    std::copy_n(layout.text.begin(), layout.length, record);
+  }
+  for (std::size_t index{0}; index < values.size(); ++index) {
+    const FieldPlace& field{layout.fields[index]};
+    const Item& value{values[index]};
+    char* const end{record + field.column + field.w};
+    switch (field.kind) {
+    case EditKind::EditI:
+      (void)editIntegerField(end, field.w, layout.fits[index], value.integer);
+      break;
+    case EditKind::EditF:
+      (void)editRealField(end, field.w, field.d, layout.fits[index],
+                          *static_cast<const double*>(value.source));
+      break;
+    case EditKind::EditA:
+      (void)editCharacterField(end, field.w, charactersOf(value));
+      break;
+    case EditKind::Literal:
+    case EditKind::TabRight:
+    case EditKind::EndOfList:
+      break;
+    }
+  }
+}
+
+bool writeByTemplate(IoStatement& statement, ItemBatch values) {
+  const RecordTemplate* const layout{statement.format->layout};
+  if (layout == nullptr || !templateTakes(*layout, values)) {
+    return false;
+  }
+  const auto length{static_cast<std::size_t>(layout->length)};
+  const UnitSteps& steps{*statement.unit->steps};
+  const std::span<char> room{steps.recordRoom(statement, length)};
+  if (room.empty()) {
+    return false;
+  }
+  fillRecord(room, *layout, values);
+  // As after the item loop: the characters counted, the walk at the end of
+  // its list.
+  statement.recordLength = layout->length;
+  statement.formatPosition = static_cast<std::int16_t>(statement.format->items.size() - 1);
+  steps.endPlacedRecord(statement, room.data(), length);
+  return true;
+}
+
+} // namespace niz

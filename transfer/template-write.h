@@ -1,0 +1,28 @@
+// A formatted record written whole from its template, straight into the
+// room its unit gives where it puts its output.
+#pragma once
+
+#include <span>
+
+#include "transfer/item.h"
+#include "transfer/record-template.h"
+#include "units/io-state.h"
+
+namespace niz {
+
+// True when `layout` can write `values`: usable, and one value of the
+// matching type for each field.
+bool templateTakes(const RecordTemplate& layout, ItemBatch values);
+
+// Writes the record of `values` (which the layout takes) from `layout` at
+// the front of `room`, which holds at least the layout's length; nothing is
+// written past the room's end.
+void fillRecord(std::span<char> room, const RecordTemplate& layout, ItemBatch values);
+
+// The whole write of `values` by the statement's template, when the layout
+// takes them and the statement's unit gives room: the record filled there
+// and ended by the unit, the statement left as after the item loop and the
+// end of its record. False, with nothing done, otherwise.
+bool writeByTemplate(IoStatement& statement, ItemBatch values);
+
+} // namespace niz
