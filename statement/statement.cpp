@@ -120,23 +120,30 @@ void beginWrite(UnitNumber number, Format format, RecordNumber record,
   }
 }
 
-void writeRepeated(WriteRepeat& repeat, ItemBatch values) {
-  const UnitTable& table{ioState().table};
-  if (repeat.unit == nullptr || repeat.generation != table.generation) {
-    IoStatement* const statement{
-        openStatement(StatementKind::Write, repeat.number, *repeat.format, noRecord)};
-    if (statement == nullptr) {
-      return;
-    }
-    repeat.unit = statement->unit;
-    repeat.generation = table.generation;
-    writeOnUnit(*statement, values, ItemBatchEnd::EndOfStatement);
-    return;
+std::span<char> roomToRepeat(WriteRepeat& repeat) {
+  if (!repeat.takes || repeat.unit == nullptr || repeat.generation != ioState().table.generation) {
+    return {};
   }
   // The number still names the unit found, for a write as for the last one.
   IoStatement& statement{startStatement(StatementKind::Write, repeat.format, noRecord)};
   statement.unit = repeat.unit;
-  writeOnUnit(statement, values, ItemBatchEnd::EndOfStatement);
+  return repeat.unit->steps->recordRoom(statement,
+                                        static_cast<std::size_t>(repeat.format->layout->length));
+}
+
+void writeRepeated(WriteRepeat& repeat, ItemBatch values) {
+  IoStatement* const statement{
+      openStatement(StatementKind::Write, repeat.number, *repeat.format, noRecord)};
+  if (statement == nullptr) {
+    return;
+  }
+  repeat.unit = statement->unit;
+  repeat.generation = ioState().table.generation;
+  // subtle: the values' types are the same at every write, so what the
+  // template takes now it takes then.
+  const RecordTemplate* const layout{repeat.format->layout};
+  repeat.takes = layout != nullptr && templateTakes(*layout, values);
+  writeOnUnit(*statement, values, ItemBatchEnd::EndOfStatement);
 }
 
 void beginRead(UnitNumber number, Format format, RecordNumber record,

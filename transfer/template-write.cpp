@@ -1,9 +1,6 @@
 // A formatted record filled from its template, its fields edited in place.
 #include "transfer/template-write.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "transfer/field-editor.h"
 
 namespace niz {
@@ -31,12 +28,7 @@ bool templateTakes(const RecordTemplate& layout, ItemBatch values) {
 [[gnu::flatten]] void fillRecord(std::span<char> room, const RecordTemplate& layout,
                                  ItemBatch values) {
   char* const record{room.data()};
-  if (room.size() >= templateColumns) {
-    // The whole template at once: a copy of fixed size needs no call.
-    std::memcpy(record, layout.text.data(), templateColumns);
-  } else {
-    std::copy_n(layout.text.begin(), layout.length, record);
-  }
+  copyTemplateText(room, layout);
   for (std::size_t index{0}; index < values.size(); ++index) {
     const FieldPlace& field{layout.fields[index]};
     const Item& value{values[index]};
@@ -72,12 +64,18 @@ bool writeByTemplate(IoStatement& statement, ItemBatch values) {
     return false;
   }
   fillRecord(room, *layout, values);
+  endTemplateRecord(statement, room);
+  return true;
+}
+
+void endTemplateRecord(IoStatement& statement, std::span<char> room) {
+  const FormatList& list{*statement.format};
   // As after the item loop: the characters counted, the walk at the end of
   // its list.
-  statement.recordLength = layout->length;
-  statement.formatPosition = static_cast<std::int16_t>(statement.format->items.size() - 1);
-  steps.endPlacedRecord(statement, room.data(), length);
-  return true;
+  statement.recordLength = list.layout->length;
+  statement.formatPosition = static_cast<std::int16_t>(list.items.size() - 1);
+  statement.unit->steps->endPlacedRecord(statement, room.data(),
+                                         static_cast<std::size_t>(list.layout->length));
 }
 
 } // namespace niz

@@ -2,6 +2,8 @@
 // room its unit gives where it puts its output.
 #pragma once
 
+#include <algorithm>
+#include <cstring>
 #include <span>
 
 #include "transfer/item.h"
@@ -14,10 +16,26 @@ namespace niz {
 // matching type for each field.
 bool templateTakes(const RecordTemplate& layout, ItemBatch values);
 
+// Copies the layout's text to the front of `room`, which holds at least the
+// layout's length: the whole template at once where the room has it, a copy
+// of fixed size that needs no call.
+inline void copyTemplateText(std::span<char> room, const RecordTemplate& layout) {
+  if (room.size() >= templateColumns) {
+    std::memcpy(room.data(), layout.text.data(), templateColumns);
+    return;
+  }
+  std::copy_n(layout.text.begin(), layout.length, room.data());
+}
+
 // Writes the record of `values` (which the layout takes) from `layout` at
 // the front of `room`, which holds at least the layout's length; nothing is
 // written past the room's end.
 void fillRecord(std::span<char> room, const RecordTemplate& layout, ItemBatch values);
+
+// Ends the record of the statement's template filled at the front of
+// `room`, the room its unit gave: the statement left as after the item
+// loop, and the unit's step that ends a placed record.
+void endTemplateRecord(IoStatement& statement, std::span<char> room);
 
 // The whole write of `values` by the statement's template, when the layout
 // takes them and the statement's unit gives room: the record filled there

@@ -14,10 +14,6 @@ namespace {
 // reset between runs; their pages are touched only as far as output reaches.
 std::array<char, heldOutputSize> heldBytes;
 
-bool follows(const HeldOutput& held, const Unit& unit, std::int64_t at) {
-  return held.unit == &unit && (at == streamed || held.offset + held.length == at);
-}
-
 // Writes out what is held; the event only names why.
 void writeOut() {
   IoState& state{ioState()};
@@ -65,7 +61,11 @@ void holdLineAndText(Unit& unit, std::span<const char> lead, std::span<const cha
 
 std::span<char> placeToHold(Unit& unit, std::int64_t at, std::size_t size) {
   HeldOutput& held{ioState().held};
-  if (held.unit != nullptr && (!follows(held, unit, at) || held.length + size > heldBytes.size())) {
+  if (held.unit == &unit && (at == streamed || held.offset + held.length == at) &&
+      held.length + size <= heldBytes.size()) [[likely]] {
+    return {heldBytes.data() + held.length, heldBytes.size() - held.length};
+  }
+  if (held.unit != nullptr) {
     writeOutHeldBefore(HeldOutputEvent::OtherOutput);
   }
   if (held.unit == nullptr) {
