@@ -237,6 +237,7 @@ TEST_F(RepeatedWrites, AreTheWriteStatementsTheyRepeat) {
       {"LELEEL", false, &ListingFormat, {}},
       {"LlLl", false, &ListingFormat, {}},
       {"LxEL", false, &ListingFormat, {}},
+      {"LExEL", false, &ListingFormat, {}}, // the file closed between two repeated writes
       {"rLrLtLcL", true, &ListingFormat, {}},
       {"LwLLwL", false, &ListingFormat, {}},
       {manyAround, false, &ListingFormat, {}},
