@@ -60,7 +60,8 @@ void listingRecordFromTemplate(benchmark::State& state) {
   std::int32_t index{1};
   double element{0.0};
   for (auto _ : state) {
-    niz::fillRecord(record, niz::listingLayout, std::array{niz::item(index), niz::item(element)});
+    niz::fillTemplateRecord(record, niz::listingLayout,
+                            std::array{niz::item(index), niz::item(element)});
     benchmark::DoNotOptimize(record);
     index = index % 99999 + 1;
     element += 0.25;

@@ -31,7 +31,7 @@ std::string_view trimmedName(std::string_view text) {
 // Why this open cannot be served before anything is allocated or created;
 // None when it can. The program opens only a new direct formatted file, so
 // the other settings are refused rather than half served.
-ErrorId refusalOf(UnitNumber number, const OpenOptions& settings) {
+ErrorId servingRefusal(UnitNumber number, const OpenOptions& settings) {
   if (number == console || slotOf(number) != 0) {
     return ErrorId::AccessNotAllowed;
   }
@@ -114,7 +114,7 @@ void openUnit(UnitNumber number, std::string_view fileName, const OpenOptions& o
   // hand-off drop the buffer of the console's last statement.
   statement.unit = nullptr;
   const OpenOptions settings{withDefaults(options)};
-  const ErrorId refused{refusalOf(number, settings)};
+  const ErrorId refused{servingRefusal(number, settings)};
   if (refused != ErrorId::None) {
     raiseError(refused);
     return;

@@ -41,7 +41,7 @@ public:
       : repeat{unit, &format, nullptr, 0, false} {}
   void write(const Values&... values) {
     if (const std::span<char> room{roomToRepeat(repeat)}; !room.empty()) {
-      fillRecordWith(room, *repeat.format->layout, values...);
+      fillTemplateRecordWith(room, *repeat.format->layout, values...);
       endTemplateRecord(ioState().statement, room);
       return;
     }

@@ -19,7 +19,7 @@ namespace niz {
 namespace {
 
 // The statement's state at its beginning, before its unit is looked up.
-IoStatement& startStatement(StatementKind kind, const FormatList* format, RecordNumber record) {
+IoStatement& readyStatement(StatementKind kind, const FormatList* format, RecordNumber record) {
   IoStatement& statement{ioState().statement};
   startStatement(statement, kind, format, record);
   return statement;
@@ -30,7 +30,7 @@ IoStatement& startStatement(StatementKind kind, const FormatList* format, Record
 // was not the run's first.
 IoStatement* openStatement(StatementKind kind, UnitNumber number, Format format,
                            RecordNumber record) {
-  IoStatement& statement{startStatement(kind, format.list, record)};
+  IoStatement& statement{readyStatement(kind, format.list, record)};
   Unit* unit{findUnit(number)};
   if (unit == nullptr) {
     // The program never names a unit it has not connected; a caller that
@@ -125,7 +125,7 @@ std::span<char> roomToRepeat(WriteRepeat& repeat) {
     return {};
   }
   // The number still names the unit found, for a write as for the last one.
-  IoStatement& statement{startStatement(StatementKind::Write, repeat.format, noRecord)};
+  IoStatement& statement{readyStatement(StatementKind::Write, repeat.format, noRecord)};
   statement.unit = repeat.unit;
   return repeat.unit->steps->recordRoom(statement,
                                         static_cast<std::size_t>(repeat.format->layout->length));

@@ -25,8 +25,8 @@ bool templateTakes(const RecordTemplate& layout, ItemBatch values) {
   return true;
 }
 
-[[gnu::flatten]] void fillRecord(std::span<char> room, const RecordTemplate& layout,
-                                 ItemBatch values) {
+[[gnu::flatten]] void fillTemplateRecord(std::span<char> room, const RecordTemplate& layout,
+                                         ItemBatch values) {
   char* const record{room.data()};
   copyTemplateText(room, layout);
   for (std::size_t index{0}; index < values.size(); ++index) {
@@ -63,7 +63,7 @@ bool writeByTemplate(IoStatement& statement, ItemBatch values) {
   if (room.empty()) {
     return false;
   }
-  fillRecord(room, *layout, values);
+  fillTemplateRecord(room, *layout, values);
   endTemplateRecord(statement, room);
   return true;
 }

@@ -30,7 +30,7 @@ inline void copyTemplateText(std::span<char> room, const RecordTemplate& layout)
 // Writes the record of `values` (which the layout takes) from `layout` at
 // the front of `room`, which holds at least the layout's length; nothing is
 // written past the room's end.
-void fillRecord(std::span<char> room, const RecordTemplate& layout, ItemBatch values);
+void fillTemplateRecord(std::span<char> room, const RecordTemplate& layout, ItemBatch values);
 
 // Ends the record of the statement's template filled at the front of
 // `room`, the room its unit gave: the statement left as after the item

@@ -38,11 +38,11 @@ void editFieldAt(char* record, const RecordTemplate& layout, std::size_t index,
   editFieldAt(record, layout, index, std::string_view{value.data(), N});
 }
 
-// fillRecord for values one for each field in order, of the type it takes
+// fillTemplateRecord for values one for each field in order, of the type it takes
 // (as templateTakes found).
 template <typename... Values>
-[[gnu::flatten]] void fillRecordWith(std::span<char> room, const RecordTemplate& layout,
-                                     const Values&... values) {
+[[gnu::flatten]] void fillTemplateRecordWith(std::span<char> room, const RecordTemplate& layout,
+                                             const Values&... values) {
   copyTemplateText(room, layout);
   std::size_t index{0};
   (editFieldAt(room.data(), layout, index++, values), ...);

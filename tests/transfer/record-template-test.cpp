@@ -181,7 +181,7 @@ TEST(RecordTemplate, FillsNothingPastItsRoom) {
   const auto length{static_cast<std::size_t>(listingLayout.length)};
   for (const std::size_t roomSize : {length, length + 1, templateColumns - 1, templateColumns}) {
     std::string bytes(templateColumns + 8, '#');
-    fillRecord({bytes.data(), roomSize}, listingLayout, pair);
+    fillTemplateRecord({bytes.data(), roomSize}, listingLayout, pair);
     EXPECT_EQ(bytes.substr(0, length), "        i=  -42         d=     -1234.5000") << roomSize;
     EXPECT_EQ(bytes.find_first_of('#'),
               std::max(roomSize, length) < templateColumns ? length : templateColumns)
