@@ -2,19 +2,26 @@
 // of all of them that tests start each run with.
 //
 // The objects, each with its owner:
-// - the I/O state: the statement in progress, the unit table, the console
-//   units, their buffers and name, whether standard input is a terminal,
-//   what output is held back and what a file unit has read ahead
-//   (ioState(), io/io-state.h);
-// - the areas of the held output and of the read-ahead, which need no reset:
-//   only the bytes that the I/O state counts are ever used
-//   (io/held-output.cpp, io/read-ahead.cpp);
+// - the I/O state: the statement in progress, the unit table with its
+//   generation, the console units, their buffers and name, whether standard
+//   input is a terminal, what output is held back and what a file unit has
+//   read ahead (ioState(), units/io-state.h);
+// - the bytes of the held output and of the read-ahead, which need no
+//   reset: only the bytes that the I/O state counts are ever used
+//   (units/held-output.cpp, units/read-ahead.cpp);
 // - the units opened by open statements, held through the unit table, with
-//   their names and buffers, from the platform's memory (io/unit.h);
-// - the report latch, and the step that runs before a report: a report was
-//   made this run (errors/error-report.h);
-// - the exit steps registered at start-up (errors/exit-path.h);
-// - the platform in use (platform/platform.h).
+//   their names and buffers, from the platform's memory (units/unit.h);
+// - the report latch: a report was made this run (errors/error-report.cpp);
+// - the exit steps registered at start-up, the closing of all units and the
+//   step that writes out held output before a report (errors/exit-path.cpp);
+// - the platform in use (platform/platform.cpp);
+// - the operating system's platform itself, made on first use and never
+//   reset, as it stands for the process: whether standard input is a
+//   terminal, once asked, and the handler of an integer division by zero
+//   that start-up installs (platform/posix-platform.cpp,
+//   platform/windows-platform.cpp); a test platform keeps its own.
+// A repeated write keeps its unit in the program's own loop, not here: the
+// unit table's generation tells it whether that unit still holds.
 #pragma once
 
 #include "platform/platform.h"

@@ -176,9 +176,9 @@ bool mayBreakText(const char* from, std::int32_t count) {
 // The characters of a numeric field that reach the conversion, as
 // readNumericField keeps them: no blanks, tabs or leading zeros. A text
 // that ends the field in one piece is taken where it lies, any other is
-// gathered into `room`. False when the field holds a comma, which would end
+// gathered into `gathered`. False when the field holds a comma, which would end
 // the field early.
-bool numericText(const char* field, std::int32_t w, char* room, FieldText& text) {
+bool numericText(const char* field, std::int32_t w, char* gathered, FieldText& text) {
   std::int32_t at{skipBlanks(field, w)};
   while (at < w && (field[at] == '0' || field[at] == ' ' || field[at] == '\t')) {
     ++at;
@@ -196,17 +196,17 @@ bool numericText(const char* field, std::int32_t w, char* room, FieldText& text)
     if (character == ',') {
       return false;
     }
-    room[count++] = character;
+    gathered[count++] = character;
   }
-  text = {room, count};
+  text = {gathered, count};
   return true;
 }
 
 // Checks the values' types and the planned span from `record` on, and finds
 // the numeric fields' texts, one per field in `texts`, gathered where needed
-// into `room`.
+// into `gathered`.
 bool checkRecord(const char* record, const ReadPlan& plan, ItemBatch values, FieldText* texts,
-                 char* room) {
+                 char* gathered) {
   if (holdsLineEnd(record, plan.span)) {
     return false;
   }
@@ -215,7 +215,7 @@ bool checkRecord(const char* record, const ReadPlan& plan, ItemBatch values, Fie
     const std::int32_t offset{plan.shift + field.readColumn};
     if (values[index].type != field.type ||
         (field.kind != EditKind::EditA &&
-         !numericText(record + offset, field.w, room + offset, texts[index]))) {
+         !numericText(record + offset, field.w, gathered + offset, texts[index]))) {
       return false;
     }
   }
@@ -272,11 +272,11 @@ bool readByTemplate(IoStatement& statement, ItemBatch values) {
   RecordBuffer& buffer{statement.unit->buffer};
   const std::int32_t from{buffer.position};
   // subtle: neither is cleared; each text is set before it is used, and
-  // only the characters gathered into the room are ever read from it.
+  // only the characters gathered into `gathered` are ever read from it.
   std::array<FieldText, templateFields> texts;
-  std::array<char, templateColumns> room;
+  std::array<char, templateColumns> gathered;
   if (from < statement.recordLength || plan.span > buffer.limit - from + 1 ||
-      !checkRecord(buffer.storage + from, plan, values, texts.data(), room.data())) {
+      !checkRecord(buffer.storage + from, plan, values, texts.data(), gathered.data())) {
     return false;
   }
   // Field by field, the statement moves on before the value is stored, so

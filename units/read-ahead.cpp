@@ -9,9 +9,9 @@
 namespace niz {
 namespace {
 
-// subtle: only the bytes below the held length are ever read, so the area
-// needs no reset between runs.
-std::array<char, readAheadSize> area;
+// subtle: only the bytes below the held length are ever read, so they need
+// no reset between runs.
+std::array<char, readAheadSize> aheadBytes;
 
 bool holds(const ReadAhead& ahead, const Unit& unit, std::int64_t offset, std::size_t count) {
   return ahead.unit == &unit && offset >= ahead.offset &&
@@ -21,7 +21,7 @@ bool holds(const ReadAhead& ahead, const Unit& unit, std::int64_t offset, std::s
 
 platform::ReadOutcome deliver(const ReadAhead& ahead, std::int64_t offset, std::span<char> into) {
   const auto from{static_cast<std::size_t>(offset - ahead.offset)};
-  std::copy_n(area.begin() + static_cast<std::ptrdiff_t>(from), into.size(), into.begin());
+  std::copy_n(aheadBytes.begin() + static_cast<std::ptrdiff_t>(from), into.size(), into.begin());
   return {into.size(), false};
 }
 
@@ -33,11 +33,11 @@ platform::ReadOutcome readThroughAhead(Unit& unit, std::int64_t offset, std::spa
     return deliver(ahead, offset, into);
   }
   ahead = ReadAhead{};
-  if (!into.empty() && into.size() <= area.size()) {
-    // Whole pieces only, so that a piece never straddles the end of the area.
-    const std::size_t asked{area.size() / into.size() * into.size()};
+  if (!into.empty() && into.size() <= aheadBytes.size()) {
+    // Whole pieces only, so that a piece never straddles the end of the aheadBytes.
+    const std::size_t asked{aheadBytes.size() / into.size() * into.size()};
     const platform::ReadOutcome got{
-        platform::os().readAt(unit.handle, offset, {area.data(), asked})};
+        platform::os().readAt(unit.handle, offset, {aheadBytes.data(), asked})};
     if (!got.failed && got.count >= into.size()) {
       ahead = ReadAhead{&unit, offset, std::min(got.count, asked)};
       return deliver(ahead, offset, into);
