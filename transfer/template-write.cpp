@@ -68,14 +68,4 @@ bool writeByTemplate(IoStatement& statement, ItemBatch values) {
   return true;
 }
 
-void endTemplateRecord(IoStatement& statement, std::span<char> room) {
-  const FormatList& list{*statement.format};
-  // As after the item loop: the characters counted, the walk at the end of
-  // its list.
-  statement.recordLength = list.layout->length;
-  statement.formatPosition = static_cast<std::int16_t>(list.items.size() - 1);
-  statement.unit->steps->endPlacedRecord(statement, room.data(),
-                                         static_cast<std::size_t>(list.layout->length));
-}
-
 } // namespace niz

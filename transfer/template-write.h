@@ -21,7 +21,13 @@ bool templateTakes(const RecordTemplate& layout, ItemBatch values);
 // of fixed size that needs no call.
 inline void copyTemplateText(std::span<char> room, const RecordTemplate& layout) {
   if (room.size() >= templateColumns) {
-    std::memcpy(room.data(), layout.text.data(), templateColumns);
+    // subtle: sixteen bytes at a time; one copy of the whole is a string
+    // instruction, slow to start for so few bytes.
+    static_assert(templateColumns % 16 == 0);
+#pragma GCC unroll 8
+    for (std::size_t at{0}; at < templateColumns; at += 16) {
+      std::memcpy(room.data() + at, layout.text.data() + at, 16);
+    }
     return;
   }
   std::copy_n(layout.text.begin(), layout.length, room.data());
@@ -35,7 +41,15 @@ void fillTemplateRecord(std::span<char> room, const RecordTemplate& layout, Item
 // Ends the record of the statement's template filled at the front of
 // `room`, the room its unit gave: the statement left as after the item
 // loop, and the unit's step that ends a placed record.
-void endTemplateRecord(IoStatement& statement, std::span<char> room);
+inline void endTemplateRecord(IoStatement& statement, std::span<char> room) {
+  const FormatList& list{*statement.format};
+  // As after the item loop: the characters counted, the walk at the end of
+  // its list.
+  statement.recordLength = list.layout->length;
+  statement.formatPosition = static_cast<std::int16_t>(list.items.size() - 1);
+  statement.unit->steps->endPlacedRecord(statement, room.data(),
+                                         static_cast<std::size_t>(list.layout->length));
+}
 
 // The whole write of `values` by the statement's template, when the layout
 // takes them and the statement's unit gives room: the record filled there

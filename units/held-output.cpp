@@ -59,12 +59,11 @@ void holdLineAndText(Unit& unit, std::span<const char> lead, std::span<const cha
   holdPlaced(lead.size() + bytes.size());
 }
 
-std::span<char> placeToHold(Unit& unit, std::int64_t at, std::size_t size) {
+namespace {
+
+// The place when other output, a gap or a full area must go out first.
+[[gnu::noinline]] std::span<char> placeAfterWritingOut(Unit& unit, std::int64_t at) {
   HeldOutput& held{ioState().held};
-  if (held.unit == &unit && (at == streamed || held.offset + held.length == at) &&
-      held.length + size <= heldBytes.size()) [[likely]] {
-    return {heldBytes.data() + held.length, heldBytes.size() - held.length};
-  }
   if (held.unit != nullptr) {
     writeOutHeldBefore(HeldOutputEvent::OtherOutput);
   }
@@ -72,6 +71,17 @@ std::span<char> placeToHold(Unit& unit, std::int64_t at, std::size_t size) {
     held = HeldOutput{&unit, at, 0, 0};
   }
   return std::span<char>{heldBytes}.subspan(held.length);
+}
+
+} // namespace
+
+std::span<char> placeToHold(Unit& unit, std::int64_t at, std::size_t size) {
+  const HeldOutput& held{ioState().held};
+  if (held.unit == &unit && (at == streamed || held.offset + held.length == at) &&
+      held.length + size <= heldBytes.size()) [[likely]] {
+    return {heldBytes.data() + held.length, heldBytes.size() - held.length};
+  }
+  return placeAfterWritingOut(unit, at);
 }
 
 void holdPlaced(std::size_t count) {
