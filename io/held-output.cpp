@@ -6,6 +6,7 @@
 
 #include "io/error-handoff.h"
 #include "io/io-state.h"
+#include "platform/kept-records.h"
 
 namespace niz {
 namespace {
@@ -32,6 +33,21 @@ char* roomFor(Unit& unit, std::int64_t at, std::size_t size) {
   return area.data() + held.length;
 }
 
+// A file's whole records held are kept for a signal that ends the process:
+// up to the end of the last record held whole, never a record in part.
+void keepWholeRecords(const HeldOutput& held) {
+  const std::int64_t recordSize{held.unit->recordSize};
+  if (held.offset == streamed || recordSize <= 0) {
+    return;
+  }
+  const std::int64_t end{held.offset + held.length};
+  const std::int64_t wholeEnd{end - end % recordSize};
+  if (wholeEnd > held.offset) {
+    platform::keepUntilWritten(held.unit->handle, held.offset,
+                               {area.data(), static_cast<std::size_t>(wholeEnd - held.offset)});
+  }
+}
+
 // Holds the `count` bytes just written at the room's place.
 void taken(std::size_t count, bool reported) {
   HeldOutput& held{ioState().held};
@@ -39,6 +55,7 @@ void taken(std::size_t count, bool reported) {
   if (reported) {
     held.reportedEnd = held.length;
   }
+  keepWholeRecords(held);
 }
 
 } // namespace
@@ -85,6 +102,7 @@ void writeOutHeld() {
   // and nothing held after a failure may ever go out.
   state.held = HeldOutput{};
   const ErrorId failed{held.unit->steps->writeHeld(*held.unit, held, {area.data(), held.length})};
+  platform::releaseKept(); // only now: a signal during the write writes the same records
   if (failed == ErrorId::None) {
     return;
   }
