@@ -18,6 +18,11 @@ constexpr WriteFailureRow row(auto code, WriteFailure failure) {
   return {static_cast<std::uint32_t>(code), failure};
 }
 
+#if defined(_WIN32)
+// ERROR_DISK_QUOTA_EXCEEDED; not every set of headers names it.
+constexpr std::uint32_t diskQuotaExceeded{1295};
+#endif
+
 constexpr WriteFailure noRoom{WriteFailure::NoRoom};
 constexpr WriteFailure refused{WriteFailure::Refused};
 
@@ -28,7 +33,7 @@ constexpr WriteFailureRow writeFailures[]{
 #if defined(_WIN32)
     row(ERROR_DISK_FULL, noRoom),           // the volume is full
     row(ERROR_HANDLE_DISK_FULL, noRoom),    // the same, told of a handle
-    row(ERROR_DISK_QUOTA_EXCEEDED, noRoom), // the user's quota is used up
+    row(diskQuotaExceeded, noRoom),         // the user's quota is used up
     row(ERROR_FILE_TOO_LARGE, noRoom),      // the file would outgrow what the volume allows
     row(ERROR_ACCESS_DENIED, refused),      // no right to write there
     row(ERROR_WRITE_PROTECT, refused),      // a write-protected medium

@@ -235,5 +235,41 @@ TEST(EndingSignals, AHangUpIgnoredFromTheStartStaysIgnored) {
   EXPECT_EQ(got.standardError, "");
 }
 
+// A listing stuck on a pipe nobody reads: Ctrl-C still ends it at once, by
+// that signal.
+TEST(EndingSignals, AnInterruptEndsAListingStuckOnAStalledPipe) {
+  const WorkDirectory directory;
+  Pipe in{makePipe()};
+  Pipe out{makePipe()};
+  const std::string answers{"100000\n1 0\n1\n"};
+  ASSERT_EQ(::write(in.writeEnd, answers.data(), answers.size()),
+            static_cast<ssize_t>(answers.size()));
+  const std::string where{directory.path().string()};
+  const ResourceLimits limits{};
+  const testing::ChildPlan plan{in.readEnd, out.writeEnd, notOpen,       nullptr,
+                                false,      false,        where.c_str(), &limits};
+  const pid_t child{testing::startChild(plan)};
+  closeIfOpen(in.readEnd);
+  closeIfOpen(out.writeEnd);
+  ASSERT_GE(child, 0);
+  const bool stalled{awaitCondition(
+      [&] { return procText(child, "syscall").starts_with(std::to_string(SYS_write) + " 0x1 "); },
+      std::chrono::seconds{5})};
+  EXPECT_TRUE(stalled) << "the listing never waited on its pipe";
+  ::kill(child, SIGINT);
+  int waitStatus{0};
+  const bool ended{awaitCondition([&] { return ::waitpid(child, &waitStatus, WNOHANG) == child; },
+                                  std::chrono::seconds{2})};
+  if (!ended) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &waitStatus, 0);
+  }
+  EXPECT_TRUE(ended) << "an interrupt did not end the stalled listing";
+  EXPECT_TRUE(WIFSIGNALED(waitStatus) && WTERMSIG(waitStatus) == SIGINT)
+      << describeStatus(waitStatus);
+  closeIfOpen(in.writeEnd);
+  closeIfOpen(out.readEnd);
+}
+
 } // namespace
 } // namespace niz::e2e

@@ -329,7 +329,7 @@ TEST(WindowsWriteFailure, OnlyAVolumeOutOfRoomIsNoRoom) {
   const Case cases[] = {
       {ERROR_DISK_FULL, WriteFailure::NoRoom},
       {ERROR_HANDLE_DISK_FULL, WriteFailure::NoRoom},
-      {ERROR_DISK_QUOTA_EXCEEDED, WriteFailure::NoRoom},
+      {1295, WriteFailure::NoRoom}, // ERROR_DISK_QUOTA_EXCEEDED
       {ERROR_ACCESS_DENIED, WriteFailure::Refused},
       {ERROR_BROKEN_PIPE, WriteFailure::Refused},
       {ERROR_NETNAME_DELETED, WriteFailure::Refused},
