@@ -40,8 +40,9 @@ using testing::ResourceLimits;
 using testing::WorkDirectory;
 
 // Large enough that the records go out in many held pieces, small enough
-// that a run takes some tens of milliseconds.
-constexpr int elementCount{50000};
+// that a run takes some tens of milliseconds; the sanitized program is ten
+// times slower and still writes several pieces of the smaller count.
+constexpr int elementCount{testing::builtWithAddressSanitizer() ? 12000 : 50000};
 constexpr std::size_t recordSize{82};
 
 std::string procText(pid_t child, const char* entry) {
@@ -182,7 +183,9 @@ std::string describeStatus(int waitStatus) {
 // hit however fast the machine is, and a little later, to land anywhere
 // inside a write.
 TEST(EndingSignals, TheRecordFileKeepsWholeRecordsOnly) {
-  constexpr int runs{150};
+  // The sanitized build looks for memory faults, not for more moments: each
+  // of its runs costs ten of the plain build's.
+  constexpr int runs{testing::builtWithAddressSanitizer() ? 50 : 150};
   const int signals[]{SIGINT, SIGTERM, SIGHUP};
   const std::string expected{recordsUpTo(elementCount)};
   std::mt19937 random{std::random_device{}()};

@@ -4,12 +4,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include "support/program-runner.h"
 
 namespace niz::platform {
 namespace {
@@ -68,6 +71,12 @@ TEST(PosixCreate, TheFileNeverTakesAStandardHandle) {
                            ("niz-create-" + std::to_string(::getpid()))};
   fs::create_directories(directory);
   for (const CreateCase& row : createCases) {
+    // subtle: the sanitizer's runtime holds descriptors of its own above 2
+    // and cannot run within a limit of three.
+    if (row.openFiles != 0 && ::niz::testing::builtWithAddressSanitizer()) {
+      std::cout << "[  SKIPPED ] " << row.what << ": not under AddressSanitizer\n";
+      continue;
+    }
     const fs::path file{directory / "nizovi"};
     fs::remove(file);
     EXPECT_EQ(createInChild(row, file), row.outcome) << row.what;
