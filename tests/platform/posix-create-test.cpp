@@ -74,7 +74,7 @@ TEST(PosixCreate, TheFileNeverTakesAStandardHandle) {
     // subtle: the sanitizer's runtime holds descriptors of its own above 2
     // and cannot run within a limit of three.
     if (row.openFiles != 0 && ::niz::testing::builtWithAddressSanitizer()) {
-      std::cout << "[  SKIPPED ] " << row.what << ": not under AddressSanitizer\n";
+      std::cout << "[          ] left out under AddressSanitizer: " << row.what << "\n";
       continue;
     }
     const fs::path file{directory / "nizovi"};
