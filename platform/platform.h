@@ -3,8 +3,11 @@
 // Contract of every implementation (the POSIX one, the Win32 one and the
 // fakes of the tests):
 // - a read that delivers nothing is end of input; a refused read is `failed`;
-// - a write that stores fewer bytes than asked means the device is full;
-// - `createNew` never opens or changes anything that already exists;
+// - a write that stores fewer bytes than asked means the device is full,
+//   unless the system refused it (write-failure.h says which errors are
+//   which);
+// - `createNew` never opens or changes anything that already exists, and
+//   never gives a file the number of a standard handle;
 // - `exitProcess` does not return; before the process ends it drops the rest
 //   of a terminal line that a read took only part of.
 #pragma once
@@ -29,7 +32,7 @@ struct ReadOutcome {
 
 struct WriteOutcome {
   std::size_t written; // bytes stored; fewer than asked means the device is full
-  bool refused;        // the system refused the write (access denied)
+  bool refused;        // the system refused the write: access, device or reader
 };
 
 // Why a create was refused.

@@ -1,6 +1,9 @@
 // POSIX calls behind the platform seam.
 #include "platform/posix-platform.h"
+#include "platform/kept-records.h"
+#include "platform/record-pieces.h"
 #include "platform/system-name.h"
+#include "platform/write-failure.h"
 
 #include <array>
 #include <cerrno>
@@ -16,7 +19,66 @@ namespace niz::platform {
 namespace {
 
 bool isRefusal(int error) {
-  return error == EACCES || error == EPERM || error == EBADF || error == EROFS || error == EPIPE;
+  return writeFailureOf(static_cast<std::uint32_t>(error)) == WriteFailure::Refused;
+}
+
+// A message socket refuses a message larger than it carries (EMSGSIZE), a
+// character device a write above its own limit (EINVAL).
+bool isTooLargeForOneWrite(int error) { return error == EMSGSIZE || error == EINVAL; }
+
+// The signals that end the process by default and that a user or the system
+// sends to stop it.
+constexpr int endingSignals[]{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// Writes the records kept back for a signal to their place, then ends the
+// process by the same signal, as if no handler had been there. Only
+// async-signal-safe calls: pwrite, sigaction, sigprocmask, raise, _exit.
+// subtle: a handled signal never cuts a write to a file short, while one
+// that kills does at a page boundary; so the held records go out here
+// whole, and a write of the same records under way in the interrupted code
+// has put, or puts, the same bytes at the same place.
+void onEndingSignal(int signal) {
+  const int savedError{errno};
+  const KeptRecords kept{keptRecords()};
+  std::size_t done{0};
+  while (done < kept.records.size()) {
+    const ssize_t put{::pwrite(kept.file, kept.records.data() + done, kept.records.size() - done,
+                               static_cast<off_t>(kept.offset + static_cast<std::int64_t>(done)))};
+    if (put > 0) {
+      done += static_cast<std::size_t>(put);
+    } else if (put == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  (void)::sigaction(signal, &byDefault, nullptr);
+  sigset_t only{};
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  (void)::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  (void)::raise(signal);
+  errno = savedError;
+  ::_exit(128 + signal); // not reached: the signal has ended the process
+}
+
+// Catches each ending signal that the program was not started ignoring: one
+// ignored (nohup, a background job of a shell without job control) stays
+// ignored, and every other signal keeps what it had.
+void catchEndingSignals() {
+  struct sigaction caught {};
+  caught.sa_handler = onEndingSignal;
+  sigemptyset(&caught.sa_mask);
+  for (const int signal : endingSignals) {
+    sigaddset(&caught.sa_mask, signal); // one handler at a time
+  }
+  for (const int signal : endingSignals) {
+    struct sigaction before {};
+    if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) {
+      (void)::sigaction(signal, &caught, nullptr);
+    }
+  }
 }
 
 // Waits until a non-blocking descriptor is ready for `events`.
@@ -91,6 +153,24 @@ void onFloatingPointSignal(int signal, siginfo_t* info, void* /*context*/) {
   std::raise(signal);
 }
 
+// subtle: without /dev/null (a minimal chroot, a container, a nodev mount)
+// a closed standard handle has no stand-in, and the created file would get
+// its number: a report to standard error would then overwrite record 1.
+// The file moves to 3 or above, closing on exec as created. When no such
+// number is free the file cannot be used: it is removed again, as it was
+// made empty by this create, and the create fails for want of a handle.
+Handle aboveStandardHandles(Handle handle, const char* path) {
+  if (handle > standardError) {
+    return handle;
+  }
+  const int moved{::fcntl(handle, F_DUPFD_CLOEXEC, standardError + 1)};
+  ::close(handle);
+  if (moved < 0) {
+    (void)::unlink(path);
+  }
+  return moved;
+}
+
 int openFlags(AccessMode mode) {
   switch (mode) {
   case AccessMode::ReadOnly:
@@ -111,6 +191,7 @@ void PosixPlatform::prepareProcess() {
   // neither is a silent death by signal.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
+  catchEndingSignals();
   for (const Handle handle : {standardInput, standardOutput, standardError}) {
     holdClosedHandle(handle);
   }
@@ -162,8 +243,13 @@ ReadOutcome PosixPlatform::readStandardInput(std::span<char> into) {
 
 WriteOutcome PosixPlatform::write(Handle handle, std::span<const char> bytes) {
   std::size_t done{0};
+  bool inRecords{false}; // a write of everything at once was too large
   while (done < bytes.size()) {
-    const ssize_t put{::write(handle, bytes.data() + done, bytes.size() - done)};
+    std::span<const char> piece{bytes.subspan(done)};
+    if (inRecords) {
+      piece = piece.first(firstRecordLength(piece));
+    }
+    const ssize_t put{::write(handle, piece.data(), piece.size())};
     if (put > 0) {
       done += static_cast<std::size_t>(put);
       continue;
@@ -173,6 +259,12 @@ WriteOutcome PosixPlatform::write(Handle handle, std::span<const char> bytes) {
     }
     if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       awaitReady(handle, POLLOUT);
+      continue;
+    }
+    // The same bytes a record at a time, as they went before output was
+    // held; a record still too large is refused.
+    if (put < 0 && !inRecords && isTooLargeForOneWrite(errno)) {
+      inRecords = true;
       continue;
     }
     return {done, put < 0 && isRefusal(errno)};
@@ -199,7 +291,11 @@ CreateOutcome PosixPlatform::createNew(std::string_view name, AccessMode mode) {
   if (handle < 0) {
     return {-1, refusalOf(errno)};
   }
-  return {handle, CreateRefusal::None};
+  const Handle usable{aboveStandardHandles(handle, path.data())};
+  if (usable < 0) {
+    return {-1, CreateRefusal::NoFreeHandle};
+  }
+  return {usable, CreateRefusal::None};
 }
 
 ReadOutcome PosixPlatform::readAt(Handle handle, std::int64_t offset, std::span<char> into) {

@@ -9,9 +9,10 @@ namespace niz::platform {
 
 class PosixPlatform final : public Platform {
 public:
-  // Ignores SIGPIPE and SIGXFSZ, gives each closed standard handle a stand-in
-  // that fails as the closed one would, and notes whether standard input is
-  // a terminal.
+  // Ignores SIGPIPE and SIGXFSZ, has SIGINT, SIGTERM, SIGHUP and SIGQUIT
+  // write out the records kept for them before they end the process, gives
+  // each closed standard handle a stand-in that fails as the closed one
+  // would, and notes whether standard input is a terminal.
   void prepareProcess() override;
   ReadOutcome readStandardInput(std::span<char> into) override;
   WriteOutcome write(Handle handle, std::span<const char> bytes) override;

@@ -1,6 +1,7 @@
 // Win32 calls behind the platform seam.
 #include "platform/windows-platform.h"
 #include "platform/system-name.h"
+#include "platform/write-failure.h"
 
 #include <algorithm>
 #include <array>
@@ -41,9 +42,7 @@ DWORD transferSize(std::size_t bytes) {
 bool isEndOfInput(DWORD error) { return error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF; }
 
 bool isRefusal(DWORD error) {
-  return error == ERROR_ACCESS_DENIED || error == ERROR_INVALID_HANDLE ||
-         error == ERROR_WRITE_PROTECT || error == ERROR_LOCK_VIOLATION ||
-         error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA;
+  return writeFailureOf(static_cast<std::uint32_t>(error)) == WriteFailure::Refused;
 }
 
 CreateRefusal refusalOf(DWORD error) {

@@ -6,6 +6,7 @@
 
 #include "units/error-handoff.h"
 #include "units/io-state.h"
+#include "platform/kept-records.h"
 
 namespace niz {
 namespace {
@@ -13,6 +14,24 @@ namespace {
 // subtle: only the bytes below `length` are ever read, so the bytes need no
 // reset between runs; their pages are touched only as far as output reaches.
 std::array<char, heldOutputSize> heldBytes;
+
+// A file's whole records held are kept for a signal that ends the process:
+// up to the end of the last record held whole, never a record in part.
+void keepWholeRecords(const HeldOutput& held) {
+  if (held.offset == streamed) {
+    return;
+  }
+  const std::int64_t recordSize{held.unit->recordSize};
+  if (recordSize <= 0) {
+    return;
+  }
+  const std::int64_t end{held.offset + held.length};
+  const std::int64_t wholeEnd{end - end % recordSize};
+  if (wholeEnd > held.offset) {
+    platform::keepUntilWritten(held.unit->handle, held.offset,
+                               {heldBytes.data(), static_cast<std::size_t>(wholeEnd - held.offset)});
+  }
+}
 
 // Writes out what is held; the event only names why.
 void writeOut() {
@@ -26,6 +45,7 @@ void writeOut() {
   state.held = HeldOutput{};
   const ErrorId failed{
       held.unit->steps->writeHeld(*held.unit, held, {heldBytes.data(), held.length})};
+  platform::releaseKept(); // only now: a signal during the write writes the same records
   if (failed != ErrorId::None) {
     // The failing write came before the statement in progress, which must
     // put out nothing more.
@@ -51,6 +71,7 @@ void holdOutput(Unit& unit, std::int64_t at, std::span<const char> bytes, bool r
   if (reported) {
     held.reportedEnd = held.length;
   }
+  keepWholeRecords(held);
 }
 
 void holdLineAndText(Unit& unit, std::span<const char> lead, std::span<const char> bytes) {
@@ -88,6 +109,7 @@ void holdPlaced(std::size_t count) {
   HeldOutput& held{ioState().held};
   held.length += static_cast<std::uint32_t>(count);
   held.reportedEnd = held.length;
+  keepWholeRecords(held);
 }
 
 void writeOutHeldBefore(HeldOutputEvent) { writeOut(); }

@@ -73,6 +73,15 @@ const DialogueCase dialogueCases[] = {
      "unesite broj elemenata niza\r\nd(i+1)=b+d(i) i d(0)=k\r\nunesite b i k \r\n",
      "unesite broj elemenata niza\r\nd(i+1)=b+d(i) i d(0)=k\r\nunesite b i k ",
      "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"},
+    // The check adds b to the element before, as the listing does: from k =
+    // -b the elements are 0 and b, and only the one after them overflows.
+    {"no overflow up to d(n+1)", "1\n1.0E308 -1.0E308\n1\n", 0,
+     prompts + listingLine("1", ".0000") + "\r\n" + stop + "\r\n",
+     prompts + listingLine("1", ".0000") + "\r\n" + stop + "\r\n", ""},
+    {"overflow in d(n+1)", "2\n1.0E308 -1.0E308\n1\n", 132,
+     "unesite broj elemenata niza\r\nd(i+1)=b+d(i) i d(0)=k\r\nunesite b i k \r\n",
+     "unesite broj elemenata niza\r\nd(i+1)=b+d(i) i d(0)=k\r\nunesite b i k ",
+     "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"},
     {"a bad answer for n", "abc\n", 1, "unesite broj elemenata niza\r\n",
      "unesite broj elemenata niza", "\r\nrun-time error F6101: READ(CON)\r\n- invalid INTEGER\r\n"},
     // On the terminal the read began with the prompt's line still open and

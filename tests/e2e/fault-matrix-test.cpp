@@ -110,6 +110,18 @@ const FaultCase faultCases[] = {
     {"non-blocking input, file branch", {Stream::NonBlockingPipe, pipe, pipe, {}, {}}, noLimits,
      "2\n1 0\n2\n0\n1\n", concat({fileDialogue(), crlf, stopMessage}), false, "", 0,
      recordsUpTo(2)},
+    // Its writer stays: the run must end on its last answer, not on the writer's leaving.
+    {"non-blocking input, writer left open", {Stream::NonBlockingPipeLeftOpen, pipe, pipe, {}, {}},
+     noLimits, "2\n1 0\n1\n", listingUpTo(2), false, "", 0, std::nullopt},
+    // A held piece is too large for one message: it goes a record at a time.
+    {"standard output a datagram socket", {pipe, Stream::DatagramSocket, pipe, {}, {}}, noLimits,
+     "20000\n1 0\n1\n", listingUpTo(20000), false, "", 0, std::nullopt},
+    {"standard output a sequenced-packet socket", {pipe, Stream::SeqPacketSocket, pipe, {}, {}},
+     noLimits, "20000\n1 0\n1\n", listingUpTo(20000), false, "", 0, std::nullopt},
+    // The reader went away, the disk is not full.
+    {"the peer resets the connection mid-listing", {pipe, Stream::TcpConnection, pipe, 10000, {}},
+     noLimits, "100000\n1 0\n1\n", listingUpTo(100).substr(0, 4000), true, readOnly, 1,
+     std::nullopt},
     // The size limit cuts the write that crosses it; the records before it stay whole.
     {"file size limit, file branch", {pipe, pipe, pipe, {}, {}}, fileSizeLimit,
      "20\n1 0\n2\n1\n1\n", concat({redirectedDialogue(), crlf}), false, recordsFull, 1,
@@ -135,6 +147,24 @@ TEST(FaultMatrix, EachFaultEndsWithItsReportAndKeepsWhatWasThere) {
     EXPECT_EQ(std::distance(fs::directory_iterator{directory.path()}, fs::directory_iterator{}),
               row.records.has_value() ? 2 : 1);
   }
+}
+
+// Without /dev/null a closed standard error has no stand-in: the record
+// file must still not take its number, or the report would overwrite
+// record 1.
+TEST(FaultMatrix, StandardErrorClosedWithoutDevNull) {
+  std::string why;
+  if (!testing::devicesCanBeHidden(why)) {
+    GTEST_SKIP() << "cannot run without /dev here, so this case is NOT tested: " << why;
+  }
+  const WorkDirectory directory;
+  ResourceLimits withoutDevices{};
+  withoutDevices.withoutDevices = true;
+  const auto result{runWithStreams("3\n1 0\n2\n1\n5\n", directory.path(),
+                                   {pipe, pipe, closed, {}, {}}, withoutDevices)};
+  EXPECT_EQ(result.standardOutput, fileDialogue());
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(readFileBytes(directory / "nizovi"), recordsUpTo(3));
 }
 
 // The screen listing into a file that reaches the size limit: the bytes up

@@ -65,6 +65,30 @@ TEST(DecimalForm, SixteenSignificantDigits) {
   }
 }
 
+// Rounding that carries into a new digit, where the integer method works:
+// 16 nines and more round to 1 one place up, from the lowest magnitudes it
+// takes to just below 2^127; a row without the carry beside them.
+TEST(DecimalForm, ACarryIntoANewDigitMovesTheExponent) {
+  // value (what the double holds) | digits | decpt
+  const FormCase carryCases[] = {
+      {1e-6, false, "1", -5},                // 9.99999999999999954748e-7, a fraction
+      {1e24, false, "1", 25},                // 9.99999999999999983223e+23, an integer
+      {1e28, false, "1", 29},                // 9.99999999999999958312e+27
+      {1e29, false, "9999999999999999", 29}, // 9.99999999999999914332e+28: no carry
+      {-1e35, true, "1", 36},                // 9.99999999999999968634e+34
+      {1e38, false, "1", 39},                // 9.99999999999999977488e+37, below 2^127
+  };
+  for (const FormCase& test : carryCases) {
+    const std::optional<DecimalForm> form{decimalFormByIntegers(test.value)};
+    ASSERT_TRUE(form.has_value()) << "value " << testing::shown(test.value)
+                                  << " lies outside the integer method";
+    const std::string_view digits{form->digits.data(), static_cast<std::size_t>(form->count)};
+    EXPECT_EQ(form->negative, test.negative) << "value " << testing::shown(test.value);
+    EXPECT_EQ(digits, test.digits) << "value " << testing::shown(test.value);
+    EXPECT_EQ(form->decpt, test.decpt) << "value " << testing::shown(test.value);
+  }
+}
+
 TEST(DecimalForm, NotFiniteHasNoDigits) {
   EXPECT_EQ(decimalForm(std::numeric_limits<double>::infinity()).count, 0);
   EXPECT_TRUE(decimalForm(-std::numeric_limits<double>::infinity()).negative);

@@ -6,10 +6,14 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -62,6 +66,29 @@ int placeStream(int from, int standard) {
   return ::dup2(from, standard);
 }
 
+// Puts an empty file system over /dev in a mount namespace of the child's
+// own: no /dev/null, as in a minimal chroot or a container without it.
+bool hideDevices() {
+  return ::unshare(CLONE_NEWNS) == 0 &&
+         ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         ::mount("none", "/dev", "tmpfs", 0, "size=4k") == 0;
+}
+
+// The signals that end a process, as the program should find them unless a
+// case says otherwise: their default action, none blocked, whatever the
+// test process itself was started with.
+void defaultSignals(const ResourceLimits& limits) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ}) {
+    ::signal(signal, SIG_DFL);
+  }
+  if (limits.hangUpIgnored) {
+    ::signal(SIGHUP, SIG_IGN);
+  }
+  sigset_t none{};
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
 // Runs in the child between fork and exec: only plain system calls here.
 [[noreturn]] void becomeProgram(const ChildPlan& plan) {
   int input{plan.input};
@@ -77,6 +104,9 @@ int placeStream(int from, int standard) {
   if (placeStream(input, 0) < 0 || placeStream(output, 1) < 0 || placeStream(plan.error, 2) < 0) {
     ::_exit(126);
   }
+  if (plan.limits->withoutDevices && !hideDevices()) {
+    ::_exit(123);
+  }
   if (::chdir(plan.directory) != 0) {
     ::_exit(125);
   }
@@ -91,8 +121,7 @@ int placeStream(int from, int standard) {
   ::close_range(3, ~0U, 0);
   setLimit(RLIMIT_AS, plan.limits->addressSpace);
   setLimit(RLIMIT_FSIZE, plan.limits->fileSize);
-  ::signal(SIGPIPE, SIG_DFL);
-  ::signal(SIGXFSZ, SIG_DFL);
+  defaultSignals(*plan.limits);
   ::execl(NIZ_PROGRAM, NIZ_PROGRAM, static_cast<char*>(nullptr));
   constexpr char complaint[]{"cannot start " NIZ_PROGRAM "\n"};
   [[maybe_unused]] const auto ignored{::write(2, complaint, sizeof complaint - 1)};
@@ -137,6 +166,24 @@ pid_t startChild(const ChildPlan& plan) {
     ADD_FAILURE() << "fork failed: errno " << errno;
   }
   return child;
+}
+
+bool devicesCanBeHidden(std::string& why) {
+  const pid_t probe{::fork()};
+  if (probe == 0) {
+    ::_exit(hideDevices() ? 0 : errno);
+  }
+  int waitStatus{0};
+  if (probe < 0 || ::waitpid(probe, &waitStatus, 0) != probe) {
+    why = "fork failed";
+    return false;
+  }
+  if (WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0) {
+    return true;
+  }
+  why = std::string{"no private mount namespace with /dev hidden: "} +
+        (WIFEXITED(waitStatus) ? std::strerror(WEXITSTATUS(waitStatus)) : "the probe died");
+  return false;
 }
 
 Terminal openPseudoTerminal() {

@@ -26,11 +26,13 @@ using Clock = std::chrono::steady_clock;
 
 // Takes what is there now; closes the descriptor at its end.
 void drainAvailable(Drain& drain, bool childGone) {
-  char chunk[4096];
+  // subtle: large enough for any message of a message socket, which a
+  // smaller read would cut short without a trace.
+  static std::vector<char> chunk(std::size_t{1} << 20U);
   while (drain.descriptor >= 0) {
-    const ssize_t got{::read(drain.descriptor, chunk, sizeof chunk)};
+    const ssize_t got{::read(drain.descriptor, chunk.data(), chunk.size())};
     if (got > 0) {
-      drain.sink->append(chunk, static_cast<std::size_t>(got));
+      drain.sink->append(chunk.data(), static_cast<std::size_t>(got));
       if (drain.sink->size() >= drain.readerLeavesAfter) {
         closeIfOpen(drain.descriptor); // the writer's next write finds no reader
       }
@@ -40,6 +42,9 @@ void drainAvailable(Drain& drain, bool childGone) {
       continue;
     }
     if (got < 0 && errno == EAGAIN) {
+      if (drain.tellsNoEnd && childGone) {
+        closeIfOpen(drain.descriptor);
+      }
       return;
     }
     if (drain.endsOnlyAfterExit && !childGone) {
@@ -64,7 +69,9 @@ void feedAvailable(Feed& feed) {
     }
     break; // the program went away without reading everything
   }
-  closeIfOpen(feed.descriptor);
+  if (!feed.keptOpen || !feed.bytes.empty()) {
+    closeIfOpen(feed.descriptor);
+  }
 }
 
 std::string procText(pid_t child, const char* entry) {
@@ -150,7 +157,7 @@ void waitForActivity(Supervision& run) {
       watched.push_back({drain.descriptor, POLLIN, 0});
     }
   }
-  if (run.feed.descriptor >= 0 && !run.openFiles.has_value()) {
+  if (run.feed.descriptor >= 0 && !run.feed.bytes.empty() && !run.openFiles.has_value()) {
     watched.push_back({run.feed.descriptor, POLLOUT, 0});
   }
   // subtle: a short timeout, because the child's sleeping in a read shows

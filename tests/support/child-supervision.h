@@ -17,12 +17,14 @@ struct Drain {
   std::string* sink;                       // where its bytes go
   bool endsOnlyAfterExit;                  // a terminal master reports EIO while no slave is open
   std::size_t readerLeavesAfter{SIZE_MAX}; // bytes taken before the reading end is closed
+  bool tellsNoEnd{false}; // a datagram socket: done once the child has gone and it is empty
 };
 
 // Feeds the bytes of a redirected standard input through a pipe.
 struct Feed {
   int descriptor;         // non-blocking write end; notOpen once all is written
   std::string_view bytes; // what is still to write
+  bool keptOpen{false};   // the writer stays until the child has ended, not only its bytes
 };
 
 // Types one line at a time into the terminal, each when the child asks.

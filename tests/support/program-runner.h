@@ -25,7 +25,13 @@ struct ResourceLimits {
   std::optional<std::uint64_t> addressSpace; // RLIMIT_AS, in bytes
   bool unprivileged{false};                  // run as user nobody when the tests run as root
   std::optional<std::uint64_t> fileSize{};   // RLIMIT_FSIZE, in bytes (ulimit -f)
+  bool withoutDevices{false}; // /dev is an empty file system of a private mount namespace
+  bool hangUpIgnored{false};  // started ignoring SIGHUP, as under nohup
 };
+
+// Whether a run withoutDevices can be had here (it needs root and mount
+// namespaces); when not, `why` says what failed.
+bool devicesCanBeHidden(std::string& why);
 
 // Which standard streams are the terminal in runOnTerminal.
 enum class TerminalSides : std::uint8_t {

@@ -9,7 +9,9 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <netinet/in.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <termios.h>
 #include <thread>
@@ -34,6 +36,41 @@ int openAbove(const std::filesystem::path& path, int flags) {
   return moved;
 }
 
+// A connected pair of AF_UNIX sockets of `type`: the child's end, then the
+// test's, both above the standard three.
+Pipe socketPair(int type) {
+  int ends[2]{notOpen, notOpen};
+  if (::socketpair(AF_UNIX, type | SOCK_CLOEXEC, 0, ends) != 0) {
+    ADD_FAILURE() << "socketpair failed: errno " << errno;
+    return {notOpen, notOpen};
+  }
+  return {ends[1], ends[0]};
+}
+
+// A loopback TCP connection: the child's end (connected), then the test's
+// (accepted). The test's end resets the connection when it is closed, as a
+// peer that goes away mid-transfer does.
+Pipe tcpConnection() {
+  const int listener{::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)};
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length{sizeof address};
+  auto* const generic{reinterpret_cast<sockaddr*>(&address)};
+  const int sender{::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)};
+  if (listener < 0 || sender < 0 || ::bind(listener, generic, length) != 0 ||
+      ::listen(listener, 1) != 0 || ::getsockname(listener, generic, &length) != 0 ||
+      ::connect(sender, generic, length) != 0) {
+    ADD_FAILURE() << "no loopback TCP connection: errno " << errno;
+    return {notOpen, notOpen};
+  }
+  const int receiver{::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC)};
+  ::close(listener);
+  const linger abort{1, 0};
+  ::setsockopt(receiver, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+  return {sender, receiver};
+}
+
 // The child's standard output: the descriptor it gets, and the pipe the
 // test drains when it is one.
 struct OutputSide {
@@ -51,8 +88,19 @@ OutputSide outputSide(const StreamPlan& plan) {
     return {openAbove("/dev/full", O_WRONLY), {notOpen, notOpen}};
   case Stream::File:
     return {openAbove(plan.outputFile, O_WRONLY | O_CREAT | O_TRUNC), {notOpen, notOpen}};
+  case Stream::DatagramSocket:
+  case Stream::SeqPacketSocket:
+  case Stream::TcpConnection: {
+    // subtle: the pair's first end is the child's, its second the test's;
+    // as a Pipe: the child writes on readEnd, the test reads writeEnd.
+    const Pipe ends{plan.output == Stream::TcpConnection    ? tcpConnection()
+                    : plan.output == Stream::DatagramSocket ? socketPair(SOCK_DGRAM)
+                                                            : socketPair(SOCK_SEQPACKET)};
+    return {ends.readEnd, {ends.writeEnd, notOpen}};
+  }
   case Stream::Closed:
   case Stream::NonBlockingPipe:
+  case Stream::NonBlockingPipeLeftOpen:
     break;
   }
   return {notOpen, {notOpen, notOpen}};
@@ -154,7 +202,9 @@ RunResult runWithStreams(std::string_view input, const std::filesystem::path& wo
                          const StreamPlan& plan, const ResourceLimits& limits) {
   ::signal(SIGPIPE, SIG_IGN);
   Pipe in{pipeUnlessClosed(plan.input)};
-  if (plan.input == Stream::NonBlockingPipe) {
+  const bool nonBlockingInput{plan.input == Stream::NonBlockingPipe ||
+                              plan.input == Stream::NonBlockingPipeLeftOpen};
+  if (nonBlockingInput) {
     makeNonBlocking(in.readEnd);
   }
   OutputSide out{outputSide(plan)};
@@ -178,14 +228,15 @@ RunResult runWithStreams(std::string_view input, const std::filesystem::path& wo
       makeNonBlocking(end);
     }
   }
-  if (plan.input == Stream::NonBlockingPipe) {
+  if (nonBlockingInput) {
     awaitWaitingForInput(child);
   }
   Supervision run{
       child,
-      {{out.pipe.readEnd, &result.standardOutput, false, plan.readerLeavesAfter.value_or(SIZE_MAX)},
+      {{out.pipe.readEnd, &result.standardOutput, false, plan.readerLeavesAfter.value_or(SIZE_MAX),
+        plan.output == Stream::DatagramSocket},
        {err.readEnd, &result.standardError, false}},
-      {in.writeEnd, input},
+      {in.writeEnd, input, plan.input == Stream::NonBlockingPipeLeftOpen},
       {},
       notOpen,
       limits.openFiles};

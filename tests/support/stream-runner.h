@@ -15,11 +15,15 @@ namespace niz::testing {
 
 // Where one standard stream of the program goes.
 enum class Stream : std::uint8_t {
-  Pipe,            // a pipe the test feeds or drains
-  Closed,          // not open when the program starts
-  NonBlockingPipe, // standard input: a non-blocking pipe, filled once the program waits
-  FullDevice,      // standard output: /dev/full
-  File,            // standard output: the file outputFile, read back as the output
+  Pipe,                    // a pipe the test feeds or drains
+  Closed,                  // not open when the program starts
+  NonBlockingPipe,         // standard input: a non-blocking pipe, filled once the program waits
+  NonBlockingPipeLeftOpen, // the same, its writer open until the program has ended
+  FullDevice,              // standard output: /dev/full
+  File,                    // standard output: the file outputFile, read back as the output
+  DatagramSocket,          // standard output: an AF_UNIX SOCK_DGRAM socket pair, read by messages
+  SeqPacketSocket,         // standard output: an AF_UNIX SOCK_SEQPACKET socket pair
+  TcpConnection, // standard output: a loopback TCP connection; a reader that leaves resets it
 };
 
 struct StreamPlan {

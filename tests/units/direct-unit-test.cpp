@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/kept-records.h"
 #include "units/files-fixture.h"
 #include "units/held-output.h"
 #include "units/read-ahead.h"
+#include "units/unit-table.h"
 
 namespace niz {
 namespace {
@@ -93,6 +95,64 @@ TEST_F(DirectRecordsTest, AWriteWithoutNumberFollowsTheLastRecordReadOrWritten) 
   EXPECT_EQ(fileBytes().size(), 7U * 82U);
   EXPECT_EQ(fileBytes().substr(6 * 82), fileOf({{7, 7.0, "7.0000"}}));
   EXPECT_EQ(readElement(7).d, 7.0);
+}
+
+// A write by number past a gap after held records: the held record goes to
+// its place and the new one to its own offset, not after the held bytes.
+TEST_F(DirectRecordsTest, AWriteByNumberPastAGapAfterHeldRecordsGoesToItsOwnOffset) {
+  openProgramFile();
+  writeElement(1, 1.5);      // held
+  writeElement(3, 100.0, 3); // two records on
+  writeOutHeldBefore(HeldOutputEvent::Exit);
+  const std::string file{fileBytes()};
+  ASSERT_EQ(file.size(), 246U);
+  EXPECT_EQ(file.substr(0, 82), fileOf({threeElements[0]}));
+  EXPECT_EQ(file.substr(164), fileOf({threeElements[2]}));
+}
+
+// What was read ahead of a file goes with its close: a new file on the same
+// unit reads as itself (empty: the end of the file), never as the old one.
+TEST_F(DirectRecordsTest, ANewFileOnTheUnitNeverReadsTheOldFilesRecords) {
+  openProgramFile();
+  writeAll(threeElements);
+  EXPECT_EQ(readElement(1).d, 1.5); // reads all three ahead
+  closeUnit(fileUnit, Disposition::Delete);
+  openProgramFile();
+  EXPECT_EQ(exitOf([&] { (void)readElement(1); }), std::optional<int>{1});
+  EXPECT_EQ(fake.standardError, reportText("F6501", "READ(nizovi", "end of file encountered"));
+}
+
+// The whole records held for the file are what a signal that ends the run
+// writes out: all of them from the first held, never a record only begun,
+// and nothing once they went out.
+TEST_F(DirectRecordsTest, TheWholeRecordsHeldAreKeptForAnEndingSignal) {
+  // buffer size of the open: the record in one piece, or in three
+  for (const std::uint16_t buffer : {std::uint16_t{1024}, std::uint16_t{32}}) {
+    SCOPED_TRACE("buffer " + std::to_string(buffer));
+    startRun();
+    OpenOptions options{programOptions()};
+    options.bufferSize = buffer;
+    openUnit(fileUnit, "nizovi", options);
+    writeElement(1, 1.5);
+    writeElement(2, -2.25);
+    Unit& unit{*findUnit(fileUnit)};
+    const std::string begun(40, 'x');
+    holdOutput(unit, 164, begun, true); // part of record 3
+    platform::KeptRecords kept{platform::keptRecords()};
+    EXPECT_EQ(kept.file, unit.handle);
+    EXPECT_EQ(kept.offset, 0);
+    EXPECT_EQ(std::string(kept.records.begin(), kept.records.end()),
+              fileOf({threeElements[0], threeElements[1]}));
+    writeOutHeldBefore(HeldOutputEvent::Exit);
+    EXPECT_TRUE(platform::keptRecords().records.empty()) << "written out: nothing kept";
+    // Held again after a write-out: kept from the new first byte on.
+    writeElement(4, 9.5, 4);
+    kept = platform::keptRecords();
+    EXPECT_EQ(kept.offset, 246);
+    EXPECT_EQ(std::string(kept.records.begin(), kept.records.end()), fileOf({{4, 9.5, "9.5000"}}));
+    closeUnit(fileUnit, Disposition::Keep);
+    EXPECT_TRUE(platform::keptRecords().records.empty()) << "closed: nothing kept";
+  }
 }
 
 TEST_F(DirectRecordsTest, ReadByNumberTakesOnlyThatRecordOrFails) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/windows-platform.h"
+#include "platform/write-failure.h"
 #include "runtime/start-and-stop.h"
 
 #define WIN32_LEAN_AND_MEAN
@@ -317,6 +318,29 @@ TEST(WindowsStandardOutput, PipeTakesEveryByteUntilTheReaderGoes) {
 }
 
 // GetFileType calls the null device a character device, like a console.
+// Only a volume out of room is "no space"; a reset connection or a failing
+// device is a refusal.
+TEST(WindowsWriteFailure, OnlyAVolumeOutOfRoomIsNoRoom) {
+  struct Case {
+    DWORD error;          // the Win32 error of the write
+    WriteFailure failure; // how it is reported
+  };
+  // error | reported as
+  const Case cases[] = {
+      {ERROR_DISK_FULL, WriteFailure::NoRoom},
+      {ERROR_HANDLE_DISK_FULL, WriteFailure::NoRoom},
+      {1295, WriteFailure::NoRoom}, // ERROR_DISK_QUOTA_EXCEEDED
+      {ERROR_ACCESS_DENIED, WriteFailure::Refused},
+      {ERROR_BROKEN_PIPE, WriteFailure::Refused},
+      {ERROR_NETNAME_DELETED, WriteFailure::Refused},
+      {ERROR_CRC, WriteFailure::Refused},
+      {ERROR_GEN_FAILURE, WriteFailure::Refused}, // not in the table
+  };
+  for (const Case& row : cases) {
+    EXPECT_EQ(writeFailureOf(row.error), row.failure) << "error " << row.error;
+  }
+}
+
 TEST(WindowsTerminal, NullDeviceIsNoTerminal) {
   WindowsPlatform system;
   HANDLE device{

@@ -1,0 +1,36 @@
+// Whole records of a file that the program has written but still holds in
+// memory: a signal that ends the process writes them to their place first,
+// so that the file keeps every record written before it, and no torn one.
+//
+// subtle: read from a signal handler at any moment. The holder publishes in
+// an order that the handler can always use: a new piece is withdrawn first,
+// described, then given its length; a piece only grows; it is withdrawn
+// only after the holder's own write of it has returned, and its bytes do
+// not change while they are kept.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "platform/platform.h"
+
+namespace niz::platform {
+
+// Keeps `records`, the whole records held for file `file` from its offset
+// `offset` on, until releaseKept. When the same piece is kept again it only
+// grows (from the same start).
+void keepUntilWritten(Handle file, std::int64_t offset, std::span<const char> records);
+
+// Nothing is kept any more: the records were written, or must never be.
+void releaseKept();
+
+struct KeptRecords {
+  Handle file;                   // the file they belong to
+  std::int64_t offset;           // the file offset of the first byte
+  std::span<const char> records; // empty when nothing is kept
+};
+
+// What is kept now. Async-signal-safe.
+KeptRecords keptRecords();
+
+} // namespace niz::platform

@@ -1,0 +1,278 @@
+// Signals that end the program in the middle of the file branch: the record
+// file keeps every record written before the signal and no torn one, and
+// the process ends by the signal sent.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "e2e/transcript.h"
+#include "support/child-process.h"
+#include "support/program-runner.h"
+
+namespace niz::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Clock = std::chrono::steady_clock;
+using testing::closeIfOpen;
+using testing::makePipe;
+using testing::notOpen;
+using testing::Pipe;
+using testing::readFileBytes;
+using testing::ResourceLimits;
+using testing::WorkDirectory;
+
+// Large enough that the records go out in many held pieces, small enough
+// that a run takes some tens of milliseconds; the sanitized program is ten
+// times slower and still writes several pieces of the smaller count.
+constexpr int elementCount{testing::builtWithAddressSanitizer() ? 12000 : 50000};
+constexpr std::size_t recordSize{82};
+
+std::string procText(pid_t child, const char* entry) {
+  std::ifstream file{"/proc/" + std::to_string(child) + "/" + entry};
+  return {std::istreambuf_iterator<char>{file}, std::istreambuf_iterator<char>{}};
+}
+
+// The child sleeps in a read of standard input: with every answer up to the
+// choice given at once, that is the wait for the count of records.
+bool waitsForInput(pid_t child) {
+  const std::string call{procText(child, "syscall")};
+  return call.starts_with(std::to_string(SYS_read) + " 0x0 ");
+}
+
+bool runsTheProgram(pid_t child) {
+  std::error_code failed;
+  const fs::path image{fs::read_symlink("/proc/" + std::to_string(child) + "/exe", failed)};
+  return !failed && image == fs::path{NIZ_PROGRAM};
+}
+
+// Waits up to `limit` for `condition`; false when the time ran out.
+template <typename Condition> bool awaitCondition(Condition condition, Clock::duration limit) {
+  const auto deadline{Clock::now() + limit};
+  while (!condition()) {
+    if (Clock::now() > deadline) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds{50});
+  }
+  return true;
+}
+
+int openForChild(const fs::path& path) {
+  const int opened{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
+  const int moved{::fcntl(opened, F_DUPFD_CLOEXEC, 3)};
+  ::close(opened);
+  return moved;
+}
+
+// Bytes of `file`, 0 before it exists.
+std::uintmax_t fileSize(const fs::path& file) {
+  std::error_code failed;
+  const std::uintmax_t size{fs::file_size(file, failed)};
+  return failed ? 0 : size;
+}
+
+// When a run is sent its signal: once "nizovi" has reached `size` bytes and
+// then `lag` more has passed, or once it waits for the count.
+struct Moment {
+  std::uintmax_t size; // bytes of the file first
+  Clock::duration lag; // then this long
+};
+
+// One run of the file branch with its answers up to the choice given: sent
+// `signal` at `moment`, then given `afterSignal` and its input closed.
+struct KilledRun {
+  int waitStatus;                     // as waitpid tells it; -1 when the run could not be had
+  bool killedWhileWaiting;            // the signal came while it waited for the count
+  std::optional<std::string> records; // "nizovi" afterwards
+  std::string standardError;          // what it wrote there
+};
+
+KilledRun runAndKill(const Moment& moment, int signal, const ResourceLimits& limits = {},
+                     std::string_view afterSignal = {}) {
+  KilledRun run{-1, false, std::nullopt, {}};
+  const WorkDirectory directory;
+  const WorkDirectory elsewhere;
+  Pipe in{makePipe()};
+  const std::string answers{std::to_string(elementCount) + "\n1 0\n2\n"};
+  if (::write(in.writeEnd, answers.data(), answers.size()) !=
+      static_cast<ssize_t>(answers.size())) {
+    ADD_FAILURE() << "cannot give the answers: errno " << errno;
+  }
+  const int out{openForChild(elsewhere / "out")};
+  const int err{openForChild(elsewhere / "err")};
+  const std::string where{directory.path().string()};
+  const testing::ChildPlan plan{in.readEnd, out,   err,           nullptr,
+                                false,      false, where.c_str(), &limits};
+  const pid_t child{testing::startChild(plan)};
+  closeIfOpen(in.readEnd);
+  ::close(out);
+  ::close(err);
+  if (child < 0) {
+    closeIfOpen(in.writeEnd);
+    return run;
+  }
+  // Before the exec the child is still the test's; the signal is for the program.
+  EXPECT_TRUE(awaitCondition([&] { return runsTheProgram(child); }, std::chrono::seconds{5}))
+      << "the program did not start";
+  EXPECT_TRUE(awaitCondition(
+      [&] { return fileSize(directory / "nizovi") >= moment.size || waitsForInput(child); },
+      std::chrono::seconds{10}))
+      << "the program neither wrote the file nor asked for the count";
+  std::this_thread::sleep_for(moment.lag);
+  run.killedWhileWaiting = waitsForInput(child);
+  ::kill(child, signal);
+  if (!afterSignal.empty() && ::write(in.writeEnd, afterSignal.data(), afterSignal.size()) !=
+                                  static_cast<ssize_t>(afterSignal.size())) {
+    ADD_FAILURE() << "cannot give the answers after the signal: errno " << errno;
+  }
+  closeIfOpen(in.writeEnd);
+  int waitStatus{0};
+  const bool ended{awaitCondition([&] { return ::waitpid(child, &waitStatus, WNOHANG) == child; },
+                                  std::chrono::seconds{5})};
+  if (!ended) {
+    ADD_FAILURE() << "the program outlived signal " << signal;
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &waitStatus, 0);
+  }
+  run.waitStatus = waitStatus;
+  run.records = readFileBytes(directory / "nizovi");
+  run.standardError = readFileBytes(elsewhere / "err").value_or("(none)");
+  return run;
+}
+
+// The records of n = count with b = 1 and k = 0, as the file branch stores them.
+std::string recordsUpTo(int count) {
+  std::string records;
+  records.reserve(static_cast<std::size_t>(count) * recordSize);
+  for (int r{1}; r <= count; ++r) {
+    records += fileRecord(r, std::to_string(r) + ".0000");
+  }
+  return records;
+}
+
+std::string describeStatus(int waitStatus) {
+  if (WIFSIGNALED(waitStatus)) {
+    return "ended by signal " + std::to_string(WTERMSIG(waitStatus));
+  }
+  return WIFEXITED(waitStatus) ? "exit status " + std::to_string(WEXITSTATUS(waitStatus))
+                               : "neither exited nor signalled";
+}
+
+// At random moments of the file branch, SIGINT, SIGTERM and SIGHUP in turn:
+// whatever "nizovi" holds is whole, consecutive, correct records from the
+// first; a run killed while it waits for the count holds all of them. The
+// moments are taken by the file's progress, so that every part of it is
+// hit however fast the machine is, and a little later, to land anywhere
+// inside a write.
+TEST(EndingSignals, TheRecordFileKeepsWholeRecordsOnly) {
+  // The sanitized build looks for memory faults, not for more moments: each
+  // of its runs costs ten of the plain build's.
+  constexpr int runs{testing::builtWithAddressSanitizer() ? 50 : 150};
+  const int signals[]{SIGINT, SIGTERM, SIGHUP};
+  const std::string expected{recordsUpTo(elementCount)};
+  std::mt19937 random{std::random_device{}()};
+  // A tenth of the runs reach the wait for the count.
+  std::uniform_int_distribution<std::uintmax_t> size{0, expected.size() * 11 / 10};
+  std::uniform_int_distribution<int> lag{0, 300};
+  int midFile{0};
+  int whileWaiting{0};
+  for (int run{0}; run < runs; ++run) {
+    const int signal{signals[run % std::size(signals)]};
+    const Moment moment{size(random), std::chrono::microseconds{lag(random)}};
+    const KilledRun got{runAndKill(moment, signal)};
+    const std::string trace{
+        "run " + std::to_string(run) + ", signal " + std::to_string(signal) + " after " +
+        std::to_string(moment.size) + " bytes and " +
+        std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(moment.lag).count()) +
+        " us"};
+    ASSERT_TRUE(WIFSIGNALED(got.waitStatus) && WTERMSIG(got.waitStatus) == signal)
+        << trace << ": " << describeStatus(got.waitStatus);
+    EXPECT_EQ(got.standardError, "") << trace << ": no report for a signal";
+    const std::string records{got.records.value_or("")};
+    ASSERT_EQ(records.size() % recordSize, 0U)
+        << trace << ": a torn record; the file has " << records.size() << " bytes";
+    ASSERT_TRUE(records == std::string_view{expected}.substr(0, records.size()))
+        << trace << ": the " << records.size() / recordSize
+        << " records are not the first ones in order";
+    if (got.killedWhileWaiting) {
+      ++whileWaiting;
+      ASSERT_EQ(records.size(), expected.size()) << trace << ": killed while it waited";
+    } else if (!records.empty() && records.size() < expected.size()) {
+      ++midFile;
+    }
+  }
+  // Without runs ended in the middle of the file the loop proved nothing.
+  EXPECT_GT(midFile, 0) << "no run was ended while it wrote the file";
+  std::cout << "[          ] " << midFile << " runs ended mid-file, " << whileWaiting
+            << " while waiting for the count\n";
+}
+
+// A signal the program was started ignoring stays ignored: under nohup a
+// hang-up does not end it, and the run goes on to its normal end.
+TEST(EndingSignals, AHangUpIgnoredFromTheStartStaysIgnored) {
+  ResourceLimits limits{};
+  limits.hangUpIgnored = true;
+  const Moment waiting{std::numeric_limits<std::uintmax_t>::max(), {}};
+  const KilledRun got{runAndKill(waiting, SIGHUP, limits, "0\n1\n")};
+  EXPECT_TRUE(WIFEXITED(got.waitStatus) && WEXITSTATUS(got.waitStatus) == 0)
+      << describeStatus(got.waitStatus);
+  EXPECT_EQ(got.records.value_or("").size(), std::size_t{elementCount} * recordSize);
+  EXPECT_EQ(got.standardError, "");
+}
+
+// A listing stuck on a pipe nobody reads: Ctrl-C still ends it at once, by
+// that signal.
+TEST(EndingSignals, AnInterruptEndsAListingStuckOnAStalledPipe) {
+  const WorkDirectory directory;
+  Pipe in{makePipe()};
+  Pipe out{makePipe()};
+  const std::string answers{"100000\n1 0\n1\n"};
+  ASSERT_EQ(::write(in.writeEnd, answers.data(), answers.size()),
+            static_cast<ssize_t>(answers.size()));
+  const std::string where{directory.path().string()};
+  const ResourceLimits limits{};
+  const testing::ChildPlan plan{in.readEnd, out.writeEnd, notOpen,       nullptr,
+                                false,      false,        where.c_str(), &limits};
+  const pid_t child{testing::startChild(plan)};
+  closeIfOpen(in.readEnd);
+  closeIfOpen(out.writeEnd);
+  ASSERT_GE(child, 0);
+  const bool stalled{awaitCondition(
+      [&] { return procText(child, "syscall").starts_with(std::to_string(SYS_write) + " 0x1 "); },
+      std::chrono::seconds{5})};
+  EXPECT_TRUE(stalled) << "the listing never waited on its pipe";
+  ::kill(child, SIGINT);
+  int waitStatus{0};
+  const bool ended{awaitCondition([&] { return ::waitpid(child, &waitStatus, WNOHANG) == child; },
+                                  std::chrono::seconds{2})};
+  if (!ended) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &waitStatus, 0);
+  }
+  EXPECT_TRUE(ended) << "an interrupt did not end the stalled listing";
+  EXPECT_TRUE(WIFSIGNALED(waitStatus) && WTERMSIG(waitStatus) == SIGINT)
+      << describeStatus(waitStatus);
+  closeIfOpen(in.writeEnd);
+  closeIfOpen(out.readEnd);
+}
+
+} // namespace
+} // namespace niz::e2e
