@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/kept-records.h"
 #include "units/error-handoff.h"
 #include "units/io-state.h"
-#include "platform/kept-records.h"
 
 namespace niz {
 namespace {
@@ -28,8 +28,9 @@ void keepWholeRecords(const HeldOutput& held) {
   const std::int64_t end{held.offset + held.length};
   const std::int64_t wholeEnd{end - end % recordSize};
   if (wholeEnd > held.offset) {
-    platform::keepUntilWritten(held.unit->handle, held.offset,
-                               {heldBytes.data(), static_cast<std::size_t>(wholeEnd - held.offset)});
+    platform::keepUntilWritten(
+        held.unit->handle, held.offset,
+        {heldBytes.data(), static_cast<std::size_t>(wholeEnd - held.offset)});
   }
 }
 
