@@ -37,15 +37,19 @@ fi
 echo "web pass: building niz.html"
 "$source_dir/web/build-page.sh" "$build"
 
-echo "web pass: building the Linux program and the conversion check"
-cmake -S "$source_dir" -B "$build/native" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-  -DNIZ_BENCH=OFF -DNIZ_WERROR=ON >"$build/native.log"
-cmake --build "$build/native" --target niz -j2 >>"$build/native.log"
-"$here/build-conversion-check.sh" "$build"
+# NIZ_NATIVE names a Linux program built already (the test command's).
+native=${NIZ_NATIVE:-}
+if [ -z "$native" ]; then
+  echo "web pass: building the Linux program"
+  cmake -S "$source_dir" -B "$build/native" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DNIZ_BENCH=OFF -DNIZ_WERROR=ON >"$build/native.log"
+  cmake --build "$build/native" --target niz -j2 >>"$build/native.log"
+  native=$build/native/niz
+fi
 
 echo "web pass: number conversions, the wasm build against the Linux build"
-"$here/compare-conversions.sh" "$build"
+"$here/check-conversions.sh" "$build"
 
 echo "web pass: niz.html in headless Chromium against the Linux program"
-NIZ_PAGE="$build/niz.html" NIZ_NATIVE="$build/native/niz" NIZ_WEB_OUT="$build" CHROMIUM="$chromium" \
+NIZ_PAGE="$build/niz.html" NIZ_NATIVE="$native" NIZ_WEB_OUT="$build" CHROMIUM="$chromium" \
   node --test --test-concurrency=1 "$here/niz-page.test.js"
