@@ -12,7 +12,7 @@
 
   const term = new Terminal({
     cols: 80,
-    rows: 25,
+    rows: 24,
     scrollback: 20000,
     convertEol: false, // the program's CR LF is shown as written
     cursorBlink: true,
@@ -34,16 +34,31 @@
 
   // What the test and the curious can read: every byte the terminal got in
   // the last run, its exit status and its timings.
+  let transcriptParts = [];
   const record = {
-    transcript: "",
     status: null,
     fault: null,
     waiting: false,
     runs: 0,
     startedAt: 0,
     firstPromptMs: null,
-    endedMs: null,
+    endedMs: null, // from the start to the exit
+    lastAnswerMs: null, // when the last typed line was handed over
+    shownMs: null, // when the terminal had shown all the run's output
   };
+  // Byte for byte, one character a byte.
+  Object.defineProperty(record, "transcript", {
+    enumerable: true,
+    get() {
+      let text = "";
+      for (const part of transcriptParts) {
+        for (let at = 0; at < part.length; at += 8192) {
+          text += String.fromCharCode.apply(null, part.subarray(at, at + 8192));
+        }
+      }
+      return text;
+    },
+  });
   window.niz = {
     record,
     files,
@@ -53,17 +68,16 @@
 
   function show(bytes) {
     pendingOutput.push(bytes);
-    let text = "";
-    for (const byte of bytes) {
-      text += String.fromCharCode(byte);
-    }
-    record.transcript += text;
+    transcriptParts.push(bytes);
   }
 
   // Output reaches the terminal in one piece each time the program stops
   // to wait or ends: a long listing is one write, not ten thousand.
-  function flush() {
+  function flush(shown) {
     if (pendingOutput.length === 0) {
+      if (shown) {
+        shown();
+      }
       return;
     }
     const total = pendingOutput.reduce((sum, part) => sum + part.length, 0);
@@ -74,7 +88,7 @@
       at += part.length;
     }
     pendingOutput = [];
-    term.write(joined);
+    term.write(joined, shown);
   }
 
   let reportText = "";
@@ -94,8 +108,10 @@
       record.waiting = true;
     },
     ended(status, fault) {
-      flush();
       record.endedMs = performance.now() - record.startedAt;
+      flush(() => {
+        record.shownMs = performance.now() - record.startedAt;
+      });
       record.status = status;
       record.fault = fault;
       record.waiting = false;
@@ -108,7 +124,7 @@
       reportBox.hidden = reportText.length === 0;
       showFiles();
       newRunButton.disabled = false;
-      newRunButton.focus();
+      newRunButton.focus({ preventScroll: true });
       run = null;
     },
   };
@@ -165,12 +181,14 @@
     reportBox.hidden = true;
     statusLine.textContent = "Running.";
     newRunButton.disabled = true;
-    record.transcript = "";
+    transcriptParts = [];
     record.status = null;
     record.fault = null;
     record.waiting = false;
     record.firstPromptMs = null;
     record.endedMs = null;
+    record.lastAnswerMs = null;
+    record.shownMs = null;
     record.runs += 1;
     record.startedAt = performance.now();
     const module = await modulePromise;
@@ -180,6 +198,7 @@
   }
 
   function deliver(line) {
+    record.lastAnswerMs = performance.now() - record.startedAt;
     input.push(line);
     if (run !== null) {
       record.waiting = false;

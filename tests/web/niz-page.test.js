@@ -7,7 +7,7 @@
 "use strict";
 const { test, before, after } = require("node:test");
 const assert = require("node:assert/strict");
-const { execFileSync } = require("node:child_process");
+const { execFile } = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
@@ -69,16 +69,25 @@ after(async () => {
   }
 });
 
+// The Linux program's runs, on a pseudo-terminal in a fresh folder.
 function linuxRuns(runs) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "niz-linux-"));
-  const printed = execFileSync("python3", [path.join(__dirname, "pty-run.py"), native, folder, JSON.stringify(runs)], {
-    maxBuffer: 64 << 20,
+  const script = path.join(__dirname, "pty-run.py");
+  return new Promise((resolve, reject) => {
+    execFile("python3", [script, native, folder, JSON.stringify(runs)], { maxBuffer: 64 << 20 }, (error, printed) => {
+      fs.rmSync(folder, { recursive: true, force: true });
+      if (error) {
+        reject(error);
+      } else {
+        resolve(JSON.parse(printed));
+      }
+    });
   });
-  return JSON.parse(printed.toString("utf8"));
 }
 
 async function openPage() {
   const page = await browser.newPage();
+  await page.setViewport({ width: 820, height: 720 });
   const session = await page.createCDPSession();
   await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
   await page.goto(pathToFileURL(page_).href);
@@ -151,7 +160,9 @@ const timings = {};
 
 for (const [name, runs] of dialogues) {
   test(name, async () => {
-    const linux = linuxRuns(runs);
+    // Run alongside the page: the comparisons wait for them.
+    const linuxPromise = linuxRuns(runs);
+    linuxPromise.catch(() => {}); // reported where it is awaited
     const page = await openPage();
     try {
       let index = 0;
@@ -161,7 +172,7 @@ for (const [name, runs] of dialogues) {
           continue;
         }
         const got = await runInPage(page, run, index === 0);
-        const want = linux[index];
+        const want = (await linuxPromise)[index];
         const where = `${name}, run ${index + 1}`;
         assert.equal(got.fault, null, `${where}: no fault`);
         assert.equal(got.transcript, want.transcript, `${where}: the terminal's bytes`);
@@ -171,7 +182,8 @@ for (const [name, runs] of dialogues) {
         assert.ok(status.includes(`exit status ${want.status}`), `${where}: the status shown, got ${status}`);
         timings[where] = {
           pageFirstPromptMs: got.firstPromptMs,
-          pageRunMs: got.endedMs,
+          pageLastAnswerToExitMs: got.endedMs - got.lastAnswerMs,
+          pageLastAnswerToShownMs: got.shownMs === null ? null : got.shownMs - got.lastAnswerMs,
           linuxFirstPromptMs: want.firstPromptMs,
           linuxLastAnswerToExitMs: want.lastAnswerToExitMs,
         };
