@@ -26,7 +26,7 @@ wait "$native"
 
 lines=$(wc -l <"$out/native.txt")
 differing=$(paste -d' ' "$out/native.txt" "$out/wasm.txt" | awk '$2 != $4 { n++ } END { print n + 0 }')
-echo "conversions compared on $lines values (each a random double, a short decimal, a double near 1 and the three texts at its midpoint): $differing differ"
+echo "conversions compared on $lines values (each a random double, a short decimal, a power of two, a double from 2^-60 to 2^60 and three texts at its midpoint): $differing differ"
 if [ "$lines" -ne "$count" ] || [ "$(wc -l <"$out/wasm.txt")" -ne "$count" ]; then
   echo "the check printed too few lines"
   exit 1

@@ -160,6 +160,9 @@ Results resultsOf(std::uint64_t index) {
   // A value with few digits, as typed answers and listings have.
   const auto cents{static_cast<std::int64_t>(splitMix(state) % 2000000001) - 1000000000};
   writeOut(results, static_cast<double>(cents) / 10000.0);
+  // Every power of two in turn, subnormal to largest: there the doubles
+  // below are closer than those above, which shortest texts must heed.
+  writeOut(results, std::ldexp(1.0, static_cast<int>(index % 2098) - 1074));
   // A magnitude from 2^-60 to 2^60 and its midpoints.
   const double unitValue{static_cast<double>(splitMix(state) >> 11) * 0x1p-53};
   const int power{static_cast<int>(splitMix(state) % 120) - 60};
