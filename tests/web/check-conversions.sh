@@ -15,14 +15,23 @@ out=$build/conversions
 sources="$here/conversion-check.cpp $source_dir/io/convert-real.cpp $source_dir/format/decimal-form.cpp"
 flags="-std=c++20 -O2 -I$source_dir -Wall -Wextra -Werror"
 # shellcheck disable=SC2086
-c++ $flags $sources -o "$out/check-native"
+c++ $flags $sources -o "$out/check-native" &
+native_build=$!
 # shellcheck disable=SC2086
 clang++-14 --target=wasm32-wasi -fno-exceptions $flags $sources -o "$out/check.wasm"
+wait "$native_build"
 
+# The module takes five times as long as the Linux build: two halves of it
+# beside the Linux run keep both cores busy.
+half=$((count / 2))
 "$out/check-native" "$count" >"$out/native.txt" &
 native=$!
-node --no-warnings "$here/run-wasi.js" "$out/check.wasm" "$count" >"$out/wasm.txt"
+node --no-warnings "$here/run-wasi.js" "$out/check.wasm" "$half" 0 >"$out/wasm-1.txt" &
+first_half=$!
+node --no-warnings "$here/run-wasi.js" "$out/check.wasm" $((count - half)) "$half" >"$out/wasm-2.txt"
+wait "$first_half"
 wait "$native"
+cat "$out/wasm-1.txt" "$out/wasm-2.txt" >"$out/wasm.txt"
 
 lines=$(wc -l <"$out/native.txt")
 differing=$(paste -d' ' "$out/native.txt" "$out/wasm.txt" | awk '$2 != $4 { n++ } END { print n + 0 }')

@@ -10,6 +10,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 build=${1:-$source_dir/build-web}
 
+started=$(date +%s)
+step() {
+  echo "web pass ($(($(date +%s) - started)) s): $1"
+}
 skip() {
   echo "web pass skipped: $1"
   exit 0
@@ -29,27 +33,28 @@ mkdir -p "$build"
 build=$(cd "$build" && pwd)
 
 if [ ! -d "$source_dir/web/node_modules/puppeteer-core" ] || [ ! -d "$source_dir/web/node_modules/@xterm/xterm" ]; then
-  echo "web pass: npm ci"
+  step "npm ci"
   (cd "$source_dir/web" && npm ci --no-audit --no-fund >"$build/npm.log" 2>&1) ||
     { cat "$build/npm.log"; exit 1; }
 fi
 
-echo "web pass: building niz.html"
+step "building niz.html"
 "$source_dir/web/build-page.sh" "$build"
 
 # NIZ_NATIVE names a Linux program built already (the test command's).
 native=${NIZ_NATIVE:-}
 if [ -z "$native" ]; then
-  echo "web pass: building the Linux program"
+  step "building the Linux program"
   cmake -S "$source_dir" -B "$build/native" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
     -DNIZ_BENCH=OFF -DNIZ_WERROR=ON >"$build/native.log"
   cmake --build "$build/native" --target niz -j2 >>"$build/native.log"
   native=$build/native/niz
 fi
 
-echo "web pass: number conversions, the wasm build against the Linux build"
+step "number conversions, the WebAssembly build against the Linux build"
 "$here/check-conversions.sh" "$build"
 
-echo "web pass: niz.html in headless Chromium against the Linux program"
+step "niz.html in headless Chromium against the Linux program"
 NIZ_PAGE="$build/niz.html" NIZ_NATIVE="$native" NIZ_WEB_OUT="$build" CHROMIUM="$chromium" \
   node --test --test-concurrency=1 "$here/niz-page.test.js"
+step "done"
