@@ -10,7 +10,7 @@ class NizExit {
 }
 
 // Refusals of create_new, as the platform seam numbers them.
-const Refusal = { Exists: 1, AccessDenied: 2, NotFound: 3, NoFreeHandle: 5 };
+const Refusal = { Exists: 1, NotFound: 3 };
 const AccessMode = { ReadWrite: 0, ReadOnly: 1, WriteOnly: 2 };
 
 // The page's files: name to bytes, kept across runs while the page is open.
@@ -24,6 +24,12 @@ class MemoryFiles {
   bytes(name) {
     const file = this.files.get(name);
     return file ? file.data.subarray(0, file.length) : null;
+  }
+  // A new empty file; the caller has made sure the name is free.
+  create(name) {
+    const file = { data: new Uint8Array(4096), length: 0 };
+    this.files.set(name, file);
+    return file;
   }
   remove(name) {
     this.files.delete(name);
@@ -226,8 +232,7 @@ class NizRun {
     if (this.files.has(name)) {
       return -Refusal.Exists;
     }
-    const file = { data: new Uint8Array(4096), length: 0 };
-    this.files.files.set(name, file);
+    const file = this.files.create(name);
     const handle = this.nextHandle++;
     this.handles.set(handle, { file, mode });
     return handle;
