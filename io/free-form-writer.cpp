@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "io/record-buffer.h"
+#include "platform/real-chars.h"
 
 namespace niz {
 namespace {
@@ -24,7 +25,8 @@ std::string_view textOf(const Item& value, std::array<char, 32>& scratch) {
   case ItemType::Real:
     return {first,
             static_cast<std::size_t>(
-                std::to_chars(first, last, *static_cast<const double*>(value.source)).ptr - first)};
+                platform::realToChars(first, last, *static_cast<const double*>(value.source)).ptr -
+                first)};
   }
   return {};
 }

@@ -18,7 +18,8 @@ flags="-std=c++20 -O2 -I$source_dir -Wall -Wextra -Werror"
 c++ $flags $sources -o "$out/check-native" &
 native_build=$!
 # shellcheck disable=SC2086
-clang++-14 --target=wasm32-wasi -fno-exceptions $flags $sources -o "$out/check.wasm"
+clang++-14 --target=wasm32-wasi -fno-exceptions $flags $sources "$source_dir/platform/real-chars-wasi.cpp" \
+  -o "$out/check.wasm"
 wait "$native_build"
 
 # The module takes five times as long as the Linux build: two halves of it
@@ -35,7 +36,7 @@ cat "$out/wasm-1.txt" "$out/wasm-2.txt" >"$out/wasm.txt"
 
 lines=$(wc -l <"$out/native.txt")
 differing=$(paste -d' ' "$out/native.txt" "$out/wasm.txt" | awk '$2 != $4 { n++ } END { print n + 0 }')
-echo "conversions compared on $lines values (each a random double, a short decimal, a power of two, a double from 2^-60 to 2^60 and three texts at its midpoint): $differing differ"
+echo "conversions compared on $lines values (each a double written out and read back, in turn any finite double, a short decimal, a power of two or one from 2^-60 to 2^60, and the three texts on and beside the midpoint above another): $differing differ"
 if [ "$lines" -ne "$count" ] || [ "$(wc -l <"$out/wasm.txt")" -ne "$count" ]; then
   echo "the check printed too few lines"
   exit 1

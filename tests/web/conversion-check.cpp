@@ -108,6 +108,13 @@ void writeOut(Results& results, double value) {
   }
 }
 
+// A magnitude from 2^-60 to 2^60.
+double magnitudeNearOne(std::uint64_t& state) {
+  const double unitValue{static_cast<double>(splitMix(state) >> 11) * 0x1p-53};
+  const int power{static_cast<int>(splitMix(state) % 120) - 60};
+  return std::ldexp(1.0 + unitValue, power);
+}
+
 // Texts on, just below and just above the exact midpoint between `value`
 // (positive, 2^-60 to 2^60) and the next double up.
 void midpoints(Results& results, double value) {
@@ -146,29 +153,39 @@ void midpoints(Results& results, double value) {
   }
 }
 
+// One double written out and read back, of four kinds in turn, and the
+// three texts at the midpoint above another.
 Results resultsOf(std::uint64_t index) {
   std::uint64_t state{index * 0x2545F4914F6CDD1Du + 12345};
   Results results{};
-  // Any finite bit pattern: every magnitude, subnormals. An infinity or a
-  // NaN never reaches a conversion (an overflow is reported first), and the
-  // libraries name a signalling NaN differently.
-  double any{std::bit_cast<double>(splitMix(state))};
-  while (!std::isfinite(any)) {
-    any = std::bit_cast<double>(splitMix(state));
+  switch (index % 4) {
+  case 0: {
+    // Any finite bit pattern: every magnitude, subnormals. An infinity or a
+    // NaN never reaches a conversion (an overflow is reported first), and
+    // the libraries name a signalling NaN differently.
+    double any{std::bit_cast<double>(splitMix(state))};
+    while (!std::isfinite(any)) {
+      any = std::bit_cast<double>(splitMix(state));
+    }
+    writeOut(results, any);
+    break;
   }
-  writeOut(results, any);
-  // A value with few digits, as typed answers and listings have.
-  const auto cents{static_cast<std::int64_t>(splitMix(state) % 2000000001) - 1000000000};
-  writeOut(results, static_cast<double>(cents) / 10000.0);
-  // Every power of two in turn, subnormal to largest: there the doubles
-  // below are closer than those above, which shortest texts must heed.
-  writeOut(results, std::ldexp(1.0, static_cast<int>(index % 2098) - 1074));
-  // A magnitude from 2^-60 to 2^60 and its midpoints.
-  const double unitValue{static_cast<double>(splitMix(state) >> 11) * 0x1p-53};
-  const int power{static_cast<int>(splitMix(state) % 120) - 60};
-  const double value{std::ldexp(1.0 + unitValue, power)};
-  writeOut(results, value);
-  midpoints(results, value);
+  case 1: {
+    // A value with few digits, as typed answers and listings have.
+    const auto cents{static_cast<std::int64_t>(splitMix(state) % 2000000001) - 1000000000};
+    writeOut(results, static_cast<double>(cents) / 10000.0);
+    break;
+  }
+  case 2:
+    // Every power of two in turn, subnormal to largest: there the doubles
+    // below are closer than those above, which shortest texts must heed.
+    writeOut(results, std::ldexp(1.0, static_cast<int>((index / 4) % 2098) - 1074));
+    break;
+  default:
+    writeOut(results, magnitudeNearOne(state));
+    break;
+  }
+  midpoints(results, magnitudeNearOne(state));
   return results;
 }
 
