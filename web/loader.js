@@ -112,6 +112,14 @@ class NizRun {
     this.enter(() => this.exports._start());
   }
 
+  // Ctrl-C: the run ends as a terminal's interrupt ends a program, with
+  // the status a shell gives it (128 + SIGINT).
+  interrupt() {
+    if (this.state === "waiting") {
+      this.end(130, null);
+    }
+  }
+
   // Calls into the module until it waits for input or ends.
   enter(call) {
     try {

@@ -92,6 +92,7 @@
   }
 
   let reportText = "";
+  let interrupted = false;
 
   const io = {
     output(bytes, handle) {
@@ -117,6 +118,8 @@
       record.waiting = false;
       if (fault !== null) {
         statusLine.textContent = "The program stopped on a fault: " + fault;
+      } else if (interrupted) {
+        statusLine.textContent = "The program was interrupted by Ctrl-C, exit status " + status + ".";
       } else {
         statusLine.textContent = "The program ended with exit status " + status + ".";
       }
@@ -178,6 +181,7 @@
     input.clear();
     editLine = [];
     reportText = "";
+    interrupted = false;
     reportBox.hidden = true;
     statusLine.textContent = "Running.";
     newRunButton.disabled = true;
@@ -208,7 +212,7 @@
 
   // The terminal's line input: echo, Backspace, Enter ends the line,
   // Ctrl-D at the start of a line ends input (elsewhere it hands over the
-  // line so far, without a line end).
+  // line so far, without a line end), Ctrl-C ends the program.
   term.onData((data) => {
     if (run === null) {
       return;
@@ -229,6 +233,14 @@
           } while ((dropped & 0xc0) === 0x80 && editLine.length > 0);
           show(encoder.encode("\b \b"));
         }
+      } else if (key === "\x03") {
+        show(encoder.encode("^C"));
+        input.clear();
+        editLine = [];
+        flush();
+        interrupted = true;
+        run.interrupt();
+        return;
       } else if (key === "\x04") {
         deliver(Uint8Array.from(editLine));
         editLine = [];

@@ -22,7 +22,8 @@ const long = "1".repeat(200);
 const answers = (...typed) => typed.map((t) => t + "\r");
 
 // name | runs, one after another on the same page (Linux: the same folder);
-// a run is the chunks typed ("\r" Enter, "\x7f" Backspace, "\x04" Ctrl-D),
+// a run is the chunks typed ("\r" Enter, "\x7f" Backspace, "\x04" Ctrl-D,
+// "\x03" Ctrl-C),
 // "remove" removes "nizovi" between runs (the page's Remove button)
 const dialogues = [
   ["the README's screen session", [answers("2", "1 0", "1")]],
@@ -34,6 +35,7 @@ const dialogues = [
   ["a bad answer", [answers("5", "abc")]],
   ["read-back past the end", [answers("3", "1 0", "2", "2", "3")]],
   ["Ctrl-D at a prompt", [["4\r", "\x04"]]],
+  ["Ctrl-C at a prompt", [["4\r", "12\x03"]]],
   ["Ctrl-D after a partial answer, then Enter", [["2\r", "1 0\r", "1\x04", "\r"]]],
   ["an over-long line", [[long + "\r"]]],
   ["Backspace edits the answer", [["7\x7f3\r", "1\x7f\x7f2 1\r", "1\r"]]],
@@ -105,7 +107,7 @@ async function type(page, chunk) {
     }
   };
   for (const key of chunk) {
-    if (key === "\r" || key === "\x7f" || key === "\x04") {
+    if (key === "\r" || key === "\x7f" || key === "\x04" || key === "\x03") {
       await flush();
       if (key === "\r") {
         await page.keyboard.press("Enter");
@@ -113,7 +115,7 @@ async function type(page, chunk) {
         await page.keyboard.press("Backspace");
       } else {
         await page.keyboard.down("Control");
-        await page.keyboard.press("KeyD");
+        await page.keyboard.press(key === "\x04" ? "KeyD" : "KeyC");
         await page.keyboard.up("Control");
       }
     } else {

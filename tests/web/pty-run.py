@@ -4,20 +4,21 @@
 Usage: pty-run.py PROGRAM FOLDER RUNS_JSON
 
 RUNS_JSON is a list of runs in FOLDER, one after another; a run is a list of
-typed chunks (each ends with Enter "\\r" or Ctrl-D "\\x04"; "\\x7f" is
-Backspace), or the string "remove", which removes "nizovi" between runs.
-Each chunk is typed only when the program waits in a read of its standard
-input, and after all it wrote so far was taken.
+typed chunks (each ends with Enter "\\r", Ctrl-D "\\x04" or Ctrl-C "\\x03";
+"\\x7f" is Backspace), or the string "remove", which removes "nizovi"
+between runs. Each chunk is typed only when the program waits in a read of
+its standard input, and after all it wrote so far was taken.
 
 Prints a JSON list, one entry a run: the terminal's bytes (latin-1), the exit
-status, "nizovi" afterwards (latin-1, or null), the milliseconds to the first
+status (128 + the signal for a program a signal ended, as a shell shows
+it), "nizovi" afterwards (latin-1, or null), the milliseconds to the first
 wait for input and from the last chunk typed to the exit.
 
 The terminal keeps canonical input and passes the program's bytes unchanged
 (no output processing, so its CR LF arrives as written). Echo is off; this
 script echoes what it types as the page's terminal does: a typed character
 as itself, Backspace over a character as BS blank BS, Enter as CR LF,
-Ctrl-D as nothing.
+Ctrl-D as nothing, Ctrl-C as ^C.
 """
 import fcntl
 import json
@@ -66,6 +67,9 @@ def echo_of(chunk, line):
                 shown += b"\b \b"
         elif byte == 0x04:
             line.clear()
+        elif byte == 0x03:
+            line.clear()
+            shown += b"^C"
         else:
             line.append(byte)
             shown += bytes([byte])
@@ -116,7 +120,9 @@ def run_once(program, folder, chunks):
         drain(master, transcript)
         done, raw = os.waitpid(pid, os.WNOHANG)
         if done:
+            # A signal's end as a shell reports it: 128 + the signal.
             status = os.waitstatus_to_exitcode(raw)
+            status = 128 - status if status < 0 else status
             break
         # subtle: a typed line reaches the terminal's input queue a moment
         # after it is written, and a process woken by it shows its read until
