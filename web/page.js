@@ -45,6 +45,7 @@
     endedMs: null, // from the start to the exit
     lastAnswerMs: null, // when the last typed line was handed over
     shownMs: null, // when the terminal had shown all the run's output
+    openedToFirstPromptMs: null, // the page's opening to the first run's first prompt
   };
   // Byte for byte, one character a byte.
   Object.defineProperty(record, "transcript", {
@@ -105,6 +106,9 @@
       flush();
       if (record.firstPromptMs === null) {
         record.firstPromptMs = performance.now() - record.startedAt;
+        if (record.runs === 1) {
+          record.openedToFirstPromptMs = performance.now(); // from the page's opening
+        }
       }
       record.waiting = true;
     },

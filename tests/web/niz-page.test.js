@@ -183,6 +183,7 @@ for (const [name, runs] of dialogues) {
         const status = await page.$eval("#status", (element) => element.textContent);
         assert.ok(status.includes(`exit status ${want.status}`), `${where}: the status shown, got ${status}`);
         timings[where] = {
+          pageOpenedToFirstPromptMs: got.openedToFirstPromptMs,
           pageFirstPromptMs: got.firstPromptMs,
           pageLastAnswerToExitMs: got.endedMs - got.lastAnswerMs,
           pageLastAnswerToShownMs: got.shownMs === null ? null : got.shownMs - got.lastAnswerMs,
