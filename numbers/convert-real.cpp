@@ -10,6 +10,8 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/real-chars.h"
+
 namespace niz {
 
 namespace {
@@ -143,7 +145,7 @@ RealConversion roundToDouble(const RealScan& scan, std::int64_t power) {
   end = std::to_chars(end, buffer.data() + buffer.size(), power).ptr;
 
   double value{0.0};
-  const auto [ptr, ec]{std::from_chars(buffer.data(), end, value)};
+  const auto [ptr, ec]{platform::realFromChars(buffer.data(), end, value)};
   if (ec == std::errc{}) {
     return RealConversion{value, ErrorId::None};
   }

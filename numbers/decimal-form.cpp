@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "numbers/decimal-digits.h"
+#include "platform/real-chars.h"
 
 namespace niz {
 namespace {
@@ -127,8 +128,9 @@ struct ScientificText {
 ScientificText scientificOf(double magnitude) {
   ScientificText result{};
   // Precision 15 after the point: 16 significant digits, correctly rounded.
-  const auto [end, error]{std::to_chars(result.text.data(), result.text.data() + result.text.size(),
-                                        magnitude, std::chars_format::scientific, 15)};
+  const auto [end, error]{platform::realToChars(result.text.data(),
+                                                result.text.data() + result.text.size(), magnitude,
+                                                std::chars_format::scientific, 15)};
   (void)error;
   result.length = static_cast<std::size_t>(end - result.text.data());
   return result;

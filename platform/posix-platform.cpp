@@ -3,6 +3,7 @@
 #include "platform/kept-records.h"
 #include "platform/record-pieces.h"
 #include "platform/system-name.h"
+#include "platform/terminal-line.h"
 #include "platform/write-failure.h"
 
 #include <array>
@@ -205,21 +206,6 @@ bool PosixPlatform::inputIsTerminal() {
   return *inputTerminal;
 }
 
-std::size_t presentTerminalLine(std::span<char> line, std::size_t count) {
-  if (count == 0 || line[count - 1] != '\n') {
-    return count; // a line cut short by the end-of-input key, or too long
-  }
-  if (count < line.size()) {
-    line[count - 1] = '\r';
-    line[count] = '\n';
-    return count + 1;
-  }
-  // subtle: CR LF would not fit; presenting the full request without its
-  // line feed is exactly the overflowing line that the layer rejects.
-  line[count - 1] = '\r';
-  return count;
-}
-
 ReadOutcome PosixPlatform::readStandardInput(std::span<char> into) {
   ssize_t got{};
   while ((got = ::read(standardInput, into.data(), into.size())) < 0) {
@@ -235,7 +221,7 @@ ReadOutcome PosixPlatform::readStandardInput(std::span<char> into) {
   }
   auto count{static_cast<std::size_t>(got)};
   if (inputIsTerminal()) {
-    lineUnfinished = count > 0 && into[count - 1] != '\n';
+    lineUnfinished = endsInsideLine(into, count);
     count = presentTerminalLine(into, count);
   }
   return {count, false};

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/platform.h"
+#include "platform/terminal-line.h"
 
 namespace niz::platform {
 
@@ -33,12 +34,5 @@ private:
   std::optional<bool> inputTerminal; // standard input is a terminal, once asked
   bool lineUnfinished{false};        // the last terminal read took part of a line
 };
-
-// A terminal hands over a typed line ending in a bare line feed; the layer
-// counts a line end as carriage return and line feed. Rewrites the `count`
-// bytes at the start of `line` (whose size is the request's capacity) in
-// place and returns the count presented. A line whose CR LF form does not
-// fit loses its line feed, so the layer sees an overflowing line.
-std::size_t presentTerminalLine(std::span<char> line, std::size_t count);
 
 } // namespace niz::platform

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 
+#include "platform/real-chars.h"
 #include "units/record-buffer.h"
 
 namespace niz {
@@ -24,7 +25,8 @@ std::string_view textOf(const Item& value, std::array<char, 32>& scratch) {
   case ItemType::Real:
     return {first,
             static_cast<std::size_t>(
-                std::to_chars(first, last, *static_cast<const double*>(value.source)).ptr - first)};
+                platform::realToChars(first, last, *static_cast<const double*>(value.source)).ptr -
+                first)};
   }
   return {};
 }

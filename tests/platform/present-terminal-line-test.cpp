@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/posix-platform.h"
+#include "platform/terminal-line.h"
 
 namespace niz::platform {
 namespace {

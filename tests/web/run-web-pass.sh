@@ -1,0 +1,60 @@
+#!/bin/sh
+# The browser pass: builds the module and niz.html, the Linux program, and
+# the conversion check, then runs the check under Node's WASI and the page in
+# headless Chromium against the Linux program.
+#   tests/web/run-web-pass.sh [build folder]     (default build-web)
+# Skipped, with a word and status 0, when Chromium, Node.js or the wasm
+# toolchain is missing.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(cd "$here/../.." && pwd)
+build=${1:-$source_dir/build-web}
+
+started=$(date +%s)
+step() {
+  echo "web pass ($(($(date +%s) - started)) s): $1"
+}
+skip() {
+  echo "web pass skipped: $1"
+  exit 0
+}
+chromium=${CHROMIUM:-$(command -v chromium || command -v chromium-browser || true)}
+[ -n "$chromium" ] || skip "no Chromium (Debian package chromium)"
+command -v node >/dev/null 2>&1 || skip "no Node.js"
+command -v npm >/dev/null 2>&1 || skip "no npm"
+command -v python3 >/dev/null 2>&1 || skip "no python3 for the pseudo-terminal runs"
+command -v clang++-14 >/dev/null 2>&1 || command -v clang++ >/dev/null 2>&1 || skip "no clang++"
+command -v wasm-opt >/dev/null 2>&1 || skip "no wasm-opt (Debian package binaryen)"
+[ -f /usr/lib/wasm32-wasi/libc.a ] || skip "no WASI C library (Debian package wasi-libc)"
+[ -f /usr/lib/wasm32-wasi/libc++.a ] || [ -f /usr/lib/llvm-14/lib/wasm32-wasi/libc++.a ] ||
+  skip "no wasm32 C++ library (Debian package libc++-14-dev-wasm32)"
+
+mkdir -p "$build"
+build=$(cd "$build" && pwd)
+
+if [ ! -d "$source_dir/web/node_modules/puppeteer-core" ] || [ ! -d "$source_dir/web/node_modules/@xterm/xterm" ]; then
+  step "npm ci"
+  (cd "$source_dir/web" && npm ci --no-audit --no-fund >"$build/npm.log" 2>&1) ||
+    { cat "$build/npm.log"; exit 1; }
+fi
+
+step "building niz.html"
+"$source_dir/web/build-page.sh" "$build"
+
+# NIZ_NATIVE names a Linux program built already (the test command's).
+native=${NIZ_NATIVE:-}
+if [ -z "$native" ]; then
+  step "building the Linux program"
+  cmake -S "$source_dir" -B "$build/native" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DNIZ_BENCH=OFF -DNIZ_WERROR=ON >"$build/native.log"
+  cmake --build "$build/native" --target niz -j2 >>"$build/native.log"
+  native=$build/native/niz
+fi
+
+step "number conversions, the WebAssembly build against the Linux build"
+"$here/check-conversions.sh" "$build"
+
+step "niz.html in headless Chromium against the Linux program"
+NIZ_PAGE="$build/niz.html" NIZ_NATIVE="$native" NIZ_WEB_OUT="$build" CHROMIUM="$chromium" \
+  node --test --test-concurrency=1 "$here/niz-page.test.js"
+step "done"
