@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "numbers/decimal-form.h"
 #include "numbers/convert-real.h"
+#include "numbers/decimal-form.h"
 #include "platform/real-chars.h"
 
 namespace {
