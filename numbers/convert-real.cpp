@@ -1,13 +1,11 @@
-// Real conversion: a text scanned into digits and a power of ten, then
-// rounded by one exact operation where digits and power allow, else with
-// from_chars.
+// Real conversion: plain texts straight from their digits; the rest scanned
+// into digits and a power of ten, then rounded with from_chars.
 #include "numbers/convert-real.h"
 
 #include <array>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <system_error>
 
 #include "platform/real-chars.h"
@@ -25,7 +23,6 @@ constexpr std::int64_t powerLimit{99999};
 struct RealScan {
   std::array<char, keptDigits> digits; // the first significant digits of the mantissa
   int digitCount;                      // how many of `digits` are filled
-  std::uint64_t digitValue;            // `digits` as an integer
   std::int64_t pointShift; // power of ten that puts the point back after the kept digits
   std::int64_t exponent;   // the written exponent, signed and clamped
   bool hasPoint;           // the mantissa has a decimal point
@@ -48,7 +45,6 @@ void takeDigit(RealScan& scan, char c) {
     if (significant) {
       scan.digits[static_cast<std::size_t>(scan.digitCount)] = c;
       ++scan.digitCount;
-      scan.digitValue = scan.digitValue * 10 + static_cast<std::uint64_t>(c - '0');
     }
     if (scan.hasPoint) {
       --scan.pointShift;
@@ -108,7 +104,7 @@ void scanExponent(std::string_view text, RealScan& scan) {
 }
 
 RealScan scanReal(std::string_view text) {
-  RealScan scan{{}, 0, 0, 0, 0, false, false, 0, ErrorId::None};
+  RealScan scan{{}, 0, 0, 0, false, false, 0, ErrorId::None};
   if (!text.empty() && isSign(text[0])) {
     scan.negative = text[0] == '-';
     scan.stop = 1;
@@ -162,23 +158,100 @@ constexpr std::array<double, 23> exactPowers{1e0,  1e1,  1e2,  1e3,  1e4,  1e5, 
                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int plainDigits{15};
 
-// digits x 10^power by one multiplication or division, when the digits are
-// at most 15 and the power at most 22 either way: both are then exact
-// doubles, so the one operation rounds once, to the same double as
-// from_chars. Nothing for any other scan.
-std::optional<double> exactProduct(const RealScan& scan, std::int64_t power) {
-  const auto largest{static_cast<std::int64_t>(exactPowers.size()) - 1};
-  if (scan.digitCount > plainDigits || power < -largest || power > largest) {
-    return std::nullopt;
+// What a plain text converted to.
+struct PlainReal {
+  double value; // the real, when taken
+  bool taken;   // the text was plain: a sign, digits and at most one point
+};
+
+// Takes decimal digits from `at` on into `digits`; returns where they stop.
+// subtle: a long run wraps `digits`, harmless as such a run is not taken.
+const char* takeDigits(const char* at, const char* end, std::uint64_t& digits) {
+  for (; at != end; ++at) {
+    const auto digit{static_cast<unsigned>(*at - '0')};
+    if (digit > 9) {
+      break;
+    }
+    digits = digits * 10 + digit;
   }
-  const auto magnitude{static_cast<double>(scan.digitValue)};
-  const double value{power < 0 ? magnitude / exactPowers[static_cast<std::size_t>(-power)]
-                               : magnitude * exactPowers[static_cast<std::size_t>(power)]};
-  return scan.negative ? -value : value;
+  return at;
 }
 
-// The conversion of a scanned text, with or without the exact shortcut.
-RealConversion convertScanned(std::string_view text, int digitsAfterPoint, bool shortcut) {
+const char* skipZeros(const char* at, const char* end) {
+  while (at != end && *at == '0') {
+    ++at;
+  }
+  return at;
+}
+
+// A text of a sign, at most 15 significant digits and at most one point,
+// whose power of ten is at most 22 either way: both the digits and the power
+// are exact doubles, so one multiplication or division rounds once, to the
+// same double as from_chars. Anything else is not taken.
+// subtle: this reads the text a second way beside scanReal on purpose. An
+// F15.4 field read back ("-999.5000") costs 185 instructions here against
+// 306 through scanReal with the same shortcut on its result (callgrind, a
+// 9999-record read-back), and every record read back takes one; texts it
+// does not take, and its agreement with the scan, are checked against
+// convertRealByScan.
+PlainReal convertPlainReal(std::string_view text, int digitsAfterPoint) {
+  const char* at{text.data()};
+  const char* const end{at + text.size()};
+  bool negative{false};
+  if (at != end && isSign(*at)) {
+    negative = *at == '-';
+    ++at;
+  }
+  const char* const mantissa{at};
+  at = skipZeros(at, end);
+  const char* const significant{at};
+  std::uint64_t digits{0};
+  at = takeDigits(at, end, digits);
+  std::int64_t count{at - significant};
+  bool hasPoint{false};
+  std::int64_t afterPoint{0};
+  if (at != end && *at == '.') {
+    hasPoint = true;
+    const char* const fraction{++at};
+    if (count == 0) {
+      at = skipZeros(at, end); // still leading zeros
+    }
+    const char* const fractionDigits{at};
+    at = takeDigits(at, end, digits);
+    count += at - fractionDigits;
+    afterPoint = at - fraction;
+  }
+  const bool sawDigit{at - mantissa > (hasPoint ? 1 : 0)};
+  if (at != end || !sawDigit || count > plainDigits) {
+    return {0.0, false};
+  }
+  if (digits == 0) {
+    return {0.0, true}; // no nonzero digit: +0 whatever the sign
+  }
+  // subtle: widened first, so that no digitsAfterPoint can overflow here.
+  const std::int64_t power{hasPoint ? -afterPoint : -std::int64_t{digitsAfterPoint}};
+  const auto largest{static_cast<std::int64_t>(exactPowers.size()) - 1};
+  if (power < -largest || power > largest) {
+    return {0.0, false};
+  }
+  const auto magnitude{static_cast<double>(digits)};
+  const double value{power < 0 ? magnitude / exactPowers[static_cast<std::size_t>(-power)]
+                               : magnitude * exactPowers[static_cast<std::size_t>(power)]};
+  return {negative ? -value : value, true};
+}
+
+} // namespace
+
+RealConversion convertReal(std::string_view text, int digitsAfterPoint) {
+  if (text.size() <= longestRealText) {
+    if (const PlainReal plain{convertPlainReal(text, digitsAfterPoint)}; plain.taken) {
+      return RealConversion{plain.value, ErrorId::None};
+    }
+  }
+  return convertRealByScan(text, digitsAfterPoint);
+}
+
+RealConversion convertRealByScan(std::string_view text, int digitsAfterPoint) {
   const RealScan scan{scanReal(text)};
   if (scan.error != ErrorId::None) {
     return RealConversion{0.0, scan.error};
@@ -191,22 +264,7 @@ RealConversion convertScanned(std::string_view text, int digitsAfterPoint, bool 
   }
   const std::int64_t impliedPoint{scan.hasPoint ? 0 : digitsAfterPoint};
   const std::int64_t power{clampPower(scan.pointShift + scan.exponent - impliedPoint)};
-  if (shortcut) {
-    if (const std::optional<double> value{exactProduct(scan, power)}; value.has_value()) {
-      return RealConversion{*value, ErrorId::None};
-    }
-  }
   return roundToDouble(scan, power);
-}
-
-} // namespace
-
-RealConversion convertReal(std::string_view text, int digitsAfterPoint) {
-  return convertScanned(text, digitsAfterPoint, true);
-}
-
-RealConversion convertRealByScan(std::string_view text, int digitsAfterPoint) {
-  return convertScanned(text, digitsAfterPoint, false);
 }
 
 } // namespace niz
