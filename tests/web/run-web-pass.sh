@@ -50,6 +50,8 @@ if [ -z "$native" ]; then
   cmake --build "$build/native" --target niz -j2 >>"$build/native.log"
   native=$build/native/niz
 fi
+# The runs start in folders of their own: the program is named absolutely.
+native=$(realpath "$native")
 
 step "number conversions, the WebAssembly build against the Linux build"
 "$here/check-conversions.sh" "$build"
