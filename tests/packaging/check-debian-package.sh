@@ -72,12 +72,15 @@ gzip -t "$docs/changelog.gz" 2>/dev/null || fail "the package has no changelog.g
 
 checkFileDialogue "$scratch/run" "$niz"
 
-# man finds the page where the package put it, and renders it.
+# man finds the page where the package put it, and renders it; its
+# REPORTING BUGS sends faults where the package's Maintainer field does.
 manuals="$scratch/root/usr/share/man"
 found="$(man -M "$manuals" -w niz 2>&1)" || true
 [[ "$found" == "$manuals/man1/niz.1"* ]] || fail "man -w niz found \"$found\", not the installed page"
 MANPAGER=cat MANWIDTH=80 man -M "$manuals" niz 2>&1 | grep -q '^NAME' ||
   fail "man -M ... niz does not show the page"
+MANPAGER=cat MANWIDTH=200 man -M "$manuals" niz 2>/dev/null | sed -n '/^REPORTING BUGS/,/^[A-Z]/p' |
+  grep -qF -- "$maintainer" || fail "the manual's REPORTING BUGS does not name $maintainer"
 if command -v lintian >/dev/null; then
   # subtle: as root lintian warns on standard error that it runs as root.
   if ! lintian --pedantic "$package" >"$scratch/lintian" 2>"$scratch/lintian.err" ||
