@@ -11,16 +11,26 @@
 #   NIZ     the program to measure (default: build/niz of this tree)
 #   ROUNDS  rounds of alternating turns (default 3)
 # COMPARE_ONLY="tiny file-9999" limits the run to the workloads named.
-# Needs hyperfine, strace, jq and GNU time (/usr/bin/time).
+# Needs hyperfine, strace, jq and GNU time (/usr/bin/time): Debian packages
+# hyperfine strace jq time, which it names when missing and never installs.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 niz="$(realpath "${1:-$root/build/niz}")"
 rounds="${2:-3}"
+# Installs nothing: names what is missing and the Debian packages to install.
+missing=()
 for tool in hyperfine strace jq /usr/bin/time; do
-  command -v "$tool" >/dev/null || { echo "compare.sh: $tool is missing" >&2; exit 2; }
+  command -v "$tool" >/dev/null || missing+=("$tool")
 done
-[[ -x "$niz" ]] || { echo "compare.sh: no program at $niz" >&2; exit 2; }
+if ((${#missing[@]} > 0)); then
+  echo "compare.sh: missing ${missing[*]}; on Debian: apt-get install hyperfine strace jq time" >&2
+  exit 2
+fi
+if [[ ! -x "$niz" ]]; then
+  echo "compare.sh: no program at $niz; build it with the README's set-up command" >&2
+  exit 2
+fi
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

@@ -1,24 +1,74 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: the house format of every source
 # file; a plain build with every test; one under AddressSanitizer and
-# UndefinedBehaviorSanitizer; a short run of every fuzz target; and the
-# Windows program under Wine. Warnings are errors in every build. A pass
-# whose tools are missing says so and is skipped.
+# UndefinedBehaviorSanitizer; a short run of every fuzz target; the Windows
+# program under Wine; and the program built for the browser. Warnings are
+# errors in every build. First installs the Debian 12 packages that are
+# missing (as root, or through sudo); a pass whose tools are still missing
+# says so and is skipped.
+#
+#   bash tests/run-all.sh          the whole suite (about 10 minutes on an
+#                                  idle 2-core machine, after the installs)
+#   bash tests/run-all.sh --quick  the plain build and its tests only
 set -euo pipefail
 cd "$(dirname "$0")/.."
+quick=false
+case "${1:-}" in
+  "") ;;
+  --quick) quick=true ;;
+  *)
+    echo "usage: bash tests/run-all.sh [--quick]" >&2
+    exit 2
+    ;;
+esac
 jobs="$(nproc)"
 started=$SECONDS
 lap=$SECONDS
-pass_done() {
-  echo "== $1: $((SECONDS - lap)) s"
-  lap=$SECONDS
+lapCpu=0
+timesFile="$(mktemp)"
+trap 'rm -f "$timesFile"' EXIT
+# Sets cpu to the processor time of the children so far, in whole seconds
+# (user + system). subtle: `times` runs in this shell, not in a pipe or
+# $(...), whose new process would have no children yet.
+childCpu() {
+  times >"$timesFile"
+  cpu="$(tail -n 1 "$timesFile" | awk '{ split($1, u, /[ms]/); split($2, s, /[ms]/)
+    printf "%d", u[1] * 60 + u[2] + s[1] * 60 + s[2] }')"
 }
+pass_done() {
+  local cpu
+  childCpu
+  echo "== $1: $((SECONDS - lap)) s ($((cpu - lapCpu)) s of processor time)"
+  lap=$SECONDS
+  lapCpu=$cpu
+}
+
+# The Debian 12 (bookworm) packages of each pass.
+packages=(g++ cmake make libgtest-dev groff-base man-db dpkg-dev file binutils lintian)
+if ! $quick; then
+  packages+=(libbenchmark-dev clang-format-14 clang libclang-rt-14-dev
+    g++-mingw-w64-x86-64-posix wine wine64 googletest
+    nodejs npm chromium clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
+    libclang-rt-14-dev-wasm32 binaryen)
+fi
+bash cmake/install-debian-packages.sh "${packages[@]}"
+pass_done "installing packages"
+
+if $quick; then
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DNIZ_BENCH=OFF \
+    -DNIZ_WERROR=ON
+  cmake --build build -j"$jobs"
+  ctest --test-dir build --output-on-failure --no-tests=error -j"$jobs"
+  pass_done "plain build and tests"
+  echo "== quick subset: $((SECONDS - started)) s"
+  exit 0
+fi
 
 # The house format is that of clang-format 14; another version formats a few
 # constructs differently, so the check needs that one.
 formatter="$(command -v clang-format-14 || command -v clang-format || true)"
 if [[ -n "$formatter" ]] && "$formatter" --version | grep -q 'version 14\.'; then
-  git ls-files '*.h' '*.cpp' | xargs "$formatter" --dry-run -Werror
+  git ls-files '*.h' '*.cpp' | xargs -P "$jobs" -n 20 "$formatter" --dry-run -Werror
 else
   echo "format check skipped: clang-format 14 not found (install clang-format-14)"
 fi
@@ -54,6 +104,11 @@ fi
 if [[ -f tests/windows/run-windows-pass.sh ]]; then
   bash tests/windows/run-windows-pass.sh build
   pass_done "Windows pass"
+fi
+
+if [[ -f tests/web/run-web-pass.sh ]]; then
+  bash tests/web/run-web-pass.sh
+  pass_done "web pass"
 fi
 
 echo "== whole test suite: $((SECONDS - started)) s"

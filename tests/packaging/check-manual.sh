@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks that the manual page renders without a single warning, through
-# groff with every warning on and through man as a reader would open it.
+# groff with every warning on and through man as a reader would open it,
+# and that its sections come in the usual order.
 # Usage: check-manual.sh PAGE. Exit status 77 (skipped) without groff or man.
 set -euo pipefail
 page="$1"
@@ -34,6 +35,15 @@ check "man -l" env MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings=w -l "$page"
 if ! grep -q '^NAME' "$scratch/out" || ! grep -q 'nizovi' "$scratch/out"; then
   echo "FAIL: man -l rendered no page:"
   head -20 "$scratch/out"
+  failed=1
+fi
+# The sections a reader of manual pages looks for, in the usual order.
+sections="$(sed -n 's/^\.SH "\{0,1\}\([^"]*\)"\{0,1\}$/\1/p' "$page" | tr '\n' ',')"
+usual="NAME,SYNOPSIS,DESCRIPTION,OPTIONS,ANSWERS,EXIT STATUS,FILES,DIAGNOSTICS,EXAMPLES,SEE ALSO,"
+usual+="REPORTING BUGS,"
+if [[ "$sections" != "$usual"* ]]; then
+  echo "FAIL: the sections are $sections"
+  echo "      not in the usual order $usual"
   failed=1
 fi
 if command -v mandoc >/dev/null; then
