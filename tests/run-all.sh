@@ -48,8 +48,12 @@ packages=(g++ cmake make libgtest-dev groff-base man-db dpkg-dev file binutils l
 if ! $quick; then
   packages+=(libbenchmark-dev clang-format-14 clang libclang-rt-14-dev
     g++-mingw-w64-x86-64-posix wine wine64 googletest
-    nodejs npm chromium clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
+    chromium clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
     libclang-rt-14-dev-wasm32 binaryen)
+  # subtle: a Node.js from elsewhere (NodeSource's, say) brings its own npm and
+  # conflicts with Debian's; Debian's are installed only where there is none.
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
 fi
 bash cmake/install-debian-packages.sh "${packages[@]}"
 pass_done "installing packages"
@@ -107,7 +111,7 @@ if [[ -f tests/windows/run-windows-pass.sh ]]; then
 fi
 
 if [[ -f tests/web/run-web-pass.sh ]]; then
-  bash tests/web/run-web-pass.sh
+  NIZ_NATIVE=build/niz bash tests/web/run-web-pass.sh build-web
   pass_done "web pass"
 fi
 
