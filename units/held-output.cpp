@@ -17,10 +17,8 @@ std::array<char, heldOutputSize> heldBytes;
 
 // A file's whole records held are kept for a signal that ends the process:
 // up to the end of the last record held whole, never a record in part.
+// Called only for a file's bytes (not `streamed`).
 void keepWholeRecords(const HeldOutput& held) {
-  if (held.offset == streamed) {
-    return;
-  }
   const std::int64_t recordSize{held.unit->recordSize};
   if (recordSize <= 0) {
     return;
@@ -72,7 +70,9 @@ void holdOutput(Unit& unit, std::int64_t at, std::span<const char> bytes, bool r
   if (reported) {
     held.reportedEnd = held.length;
   }
-  keepWholeRecords(held);
+  if (held.offset != streamed) {
+    keepWholeRecords(held);
+  }
 }
 
 void holdLineAndText(Unit& unit, std::span<const char> lead, std::span<const char> bytes) {
@@ -110,7 +110,9 @@ void holdPlaced(std::size_t count) {
   HeldOutput& held{ioState().held};
   held.length += static_cast<std::uint32_t>(count);
   held.reportedEnd = held.length;
-  keepWholeRecords(held);
+  if (held.offset != streamed) {
+    keepWholeRecords(held);
+  }
 }
 
 void writeOutHeldBefore(HeldOutputEvent) { writeOut(); }
