@@ -199,11 +199,24 @@ class NizRun {
     };
   }
 
-  // The C library's own exit and stream flushing reach these; the program
-  // writes nothing through them.
+  // The C library's own exit, stream flushing and command line reach
+  // these; the program writes nothing through them, and in the page it is
+  // started with no arguments, as "niz".
   wasiImports() {
     const noSystem = 52; // ENOSYS
+    const name = new TextEncoder().encode("niz\0");
     return {
+      args_sizes_get: (count, size) => {
+        const view = new DataView(this.exports.memory.buffer);
+        view.setUint32(count, 1, true);
+        view.setUint32(size, name.length, true);
+        return 0;
+      },
+      args_get: (argv, buffer) => {
+        new DataView(this.exports.memory.buffer).setUint32(argv, buffer, true);
+        this.memory().set(name, buffer);
+        return 0;
+      },
       proc_exit: (status) => {
         throw new NizExit(status);
       },
