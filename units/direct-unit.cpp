@@ -239,17 +239,28 @@ void closeDirect(IoStatement& statement, Disposition disposition) {
 void keepBuffer(Unit&) {}
 
 // A whole record of text goes straight into the held output at its place
-// in the file, padded there; a record asked for by number, one begun in
-// the buffer, or one beyond the file's range takes the buffer's way, which
-// places or refuses it.
+// in the file, padded there, at the file position or at the record number
+// given; a number below 1, a record begun in the buffer, or one beyond the
+// file's range takes the buffer's way, which places or refuses it.
 std::span<char> directRecordRoom(IoStatement& statement, std::size_t length) {
   Unit& unit{*statement.unit};
   const auto size{static_cast<std::size_t>(unit.recordSize)};
-  if (statement.recordNumber.has_value() || unit.bufferDirty || length + 2 > size ||
-      unit.filePosition + std::int64_t{unit.recordSize} > largestPosition) {
+  std::int64_t offset{unit.filePosition};
+  if (statement.recordNumber.has_value()) {
+    if (*statement.recordNumber < 1) {
+      return {};
+    }
+    offset = (std::int64_t{*statement.recordNumber} - 1) * unit.recordSize;
+  }
+  if (unit.bufferDirty || length + 2 > size || offset + unit.recordSize > largestPosition) {
     return {};
   }
-  // As the begin step leaves a write: the unit in its writing state.
+  // As the begin step leaves a write: the record placed, the unit in its
+  // writing state.
+  if (statement.recordNumber.has_value()) {
+    unit.currentRecord = *statement.recordNumber;
+    unit.filePosition = static_cast<std::int32_t>(offset);
+  }
   if (!unit.lineOpen) {
     unit.buffer.position = 0;
     unit.lineOpen = true;
