@@ -125,14 +125,8 @@ std::span<char> roomToRepeat(WriteRepeat& repeat) {
     return {};
   }
   // The number still names the unit found, for a write as for the last one.
-  // The record's length and the walk's place are set when the record ends.
-  IoStatement& statement{ioState().statement};
-  statement.kind = StatementKind::Write;
+  IoStatement& statement{readyStatement(StatementKind::Write, repeat.format, noRecord)};
   statement.unit = repeat.unit;
-  statement.format = repeat.format;
-  statement.recordNumber = noRecord;
-  statement.pendingBlanks = 0;
-  statement.awaitingContinuation = false;
   return repeat.unit->steps->recordRoom(statement,
                                         static_cast<std::size_t>(repeat.format->layout->length));
 }

@@ -20,13 +20,6 @@ struct EditArea {
 
 constexpr bool overflowed(const EditArea& area) { return area.length > editAreaSize; }
 
-// A text that fits no field: it is placed as asterisks.
-constexpr EditArea overfull() {
-  EditArea area{};
-  area.length = editAreaSize + 1;
-  return area;
-}
-
 constexpr void append(EditArea& area, char character) {
   if (area.length < editAreaSize) {
     area.text[static_cast<std::size_t>(area.length)] = character;

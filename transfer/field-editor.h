@@ -10,13 +10,15 @@
 
 #include "numbers/decimal-digits.h"
 #include "numbers/exact-fixed.h"
+#include "transfer/edit-area.h"
 #include "transfer/format-list.h"
 
 namespace niz {
 
-// The longest text an Iw or Fw.d field can show; a longer one is asterisks
-// whatever the width, so that a text is always built within this room.
-inline constexpr std::int32_t longestFieldText{256};
+// The longest text an Iw or Fw.d field can show, the room of an edit area;
+// a longer one is asterisks whatever the width, so that a text is always
+// built within this room.
+inline constexpr std::int32_t longestFieldText{editAreaSize};
 
 // What fits a field of Iw or Fw.d, from its edit item alone: the largest
 // magnitude (Iw) or integer part (Fw.d) that leaves room for the rest of

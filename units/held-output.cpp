@@ -32,6 +32,18 @@ void keepWholeRecords(const HeldOutput& held) {
   }
 }
 
+// Holds the `count` bytes just written at the place after what is held.
+void taken(std::size_t count, bool reported) {
+  HeldOutput& held{ioState().held};
+  held.length += static_cast<std::uint32_t>(count);
+  if (reported) {
+    held.reportedEnd = held.length;
+  }
+  if (held.offset != streamed) {
+    keepWholeRecords(held);
+  }
+}
+
 // Writes out what is held; the event only names why.
 void writeOut() {
   IoState& state{ioState()};
@@ -65,14 +77,7 @@ void holdOutput(Unit& unit, std::int64_t at, std::span<const char> bytes, bool r
     return;
   }
   std::copy(bytes.begin(), bytes.end(), placeToHold(unit, at, bytes.size()).begin());
-  HeldOutput& held{ioState().held};
-  held.length += static_cast<std::uint32_t>(bytes.size());
-  if (reported) {
-    held.reportedEnd = held.length;
-  }
-  if (held.offset != streamed) {
-    keepWholeRecords(held);
-  }
+  taken(bytes.size(), reported);
 }
 
 void holdLineAndText(Unit& unit, std::span<const char> lead, std::span<const char> bytes) {
@@ -106,14 +111,7 @@ std::span<char> placeToHold(Unit& unit, std::int64_t at, std::size_t size) {
   return placeAfterWritingOut(unit, at);
 }
 
-void holdPlaced(std::size_t count) {
-  HeldOutput& held{ioState().held};
-  held.length += static_cast<std::uint32_t>(count);
-  held.reportedEnd = held.length;
-  if (held.offset != streamed) {
-    keepWholeRecords(held);
-  }
-}
+void holdPlaced(std::size_t count) { taken(count, true); }
 
 void writeOutHeldBefore(HeldOutputEvent) { writeOut(); }
 

@@ -16,12 +16,6 @@ struct IoStatement;
 struct HeldOutput;
 struct Unit;
 
-// The kinds of unit; each is its table of steps (UnitSteps).
-enum class UnitKind : std::uint8_t {
-  Device,          // the console; output records carry carriage control
-  DirectFormatted, // fixed-length text records addressed by number
-};
-
 // What a close does with the file.
 enum class Disposition : std::uint8_t {
   None,   // not given: the file is kept

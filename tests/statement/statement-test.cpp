@@ -24,6 +24,9 @@ namespace {
 
 enum class Before : std::uint8_t { Nothing, Write, Read };
 
+// The unit a statement runs on: the console or the record file.
+enum class UnitKind : std::uint8_t { Device, DirectFormatted };
+
 struct EndedRecordCase {
   UnitKind kind;        // the unit the statement runs on
   StatementKind way;    // Write or Read
