@@ -32,8 +32,9 @@ void keepWholeRecords(const HeldOutput& held) {
   }
 }
 
-// Holds the `count` bytes just written at the place after what is held.
-void taken(std::size_t count, bool reported) {
+// Holds the `count` bytes just written at the place after what is held;
+// inline, for every record held comes through it.
+[[gnu::always_inline]] inline void taken(std::size_t count, bool reported) {
   HeldOutput& held{ioState().held};
   held.length += static_cast<std::uint32_t>(count);
   if (reported) {

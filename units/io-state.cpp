@@ -8,17 +8,6 @@ IoState& ioState() {
   return state;
 }
 
-void startStatement(IoStatement& statement, StatementKind kind, const FormatList* format,
-                    std::optional<std::int32_t> record) {
-  statement.kind = kind;
-  statement.recordNumber = record;
-  statement.format = format;
-  statement.awaitingContinuation = false;
-  statement.recordLength = 0;
-  statement.pendingBlanks = 0;
-  statement.formatPosition = 0;
-}
-
 void resetIoState() {
   IoState& state{ioState()};
   for (std::size_t slot{1}; slot < state.table.slots.size(); ++slot) {

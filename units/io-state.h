@@ -72,8 +72,17 @@ IoState& ioState();
 // Readies `statement` for a statement of `kind` with `format` (nullptr:
 // free-form) and `record`: nothing placed, owed or waiting yet, the walk at
 // the list's start. Its unit is set by the lookup.
-void startStatement(IoStatement& statement, StatementKind kind, const FormatList* format,
-                    std::optional<std::int32_t> record);
+// Inline: every write, the repeated one included, begins with it.
+inline void startStatement(IoStatement& statement, StatementKind kind, const FormatList* format,
+                           std::optional<std::int32_t> record) {
+  statement.kind = kind;
+  statement.recordNumber = record;
+  statement.format = format;
+  statement.awaitingContinuation = false;
+  statement.recordLength = 0;
+  statement.pendingBlanks = 0;
+  statement.formatPosition = 0;
+}
 
 // Gives back the units of slots 1 to 20 without any transfer, then puts the
 // whole state back as before start-up (a fresh run, for tests).
