@@ -120,29 +120,19 @@ void beginWrite(UnitNumber number, Format format, RecordNumber record,
   }
 }
 
-std::span<char> roomToRepeat(WriteRepeat& repeat) {
-  if (!repeat.takes || repeat.unit == nullptr || repeat.generation != ioState().table.generation) {
-    return {};
-  }
-  // The number still names the unit found, for a write as for the last one.
-  IoStatement& statement{readyStatement(StatementKind::Write, repeat.format, noRecord)};
-  statement.unit = repeat.unit;
-  return repeat.unit->steps->recordRoom(statement,
-                                        static_cast<std::size_t>(repeat.format->layout->length));
-}
-
 void writeRepeated(WriteRepeat& repeat, ItemBatch values) {
   IoStatement* const statement{
       openStatement(StatementKind::Write, repeat.number, *repeat.format, noRecord)};
   if (statement == nullptr) {
     return;
   }
-  repeat.unit = statement->unit;
-  repeat.generation = ioState().table.generation;
   // subtle: the values' types are the same at every write, so what the
-  // template takes now it takes then.
+  // template takes now it takes then; a template that does not take them
+  // never gives the repeat a unit.
   const RecordTemplate* const layout{repeat.format->layout};
-  repeat.takes = layout != nullptr && templateTakes(*layout, values);
+  const bool takes{layout != nullptr && templateTakes(*layout, values)};
+  repeat.unit = takes ? statement->unit : nullptr;
+  repeat.generation = ioState().table.generation;
   writeOnUnit(*statement, values, ItemBatchEnd::EndOfStatement);
 }
 

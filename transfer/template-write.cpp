@@ -64,7 +64,7 @@ bool writeByTemplate(IoStatement& statement, ItemBatch values) {
     return false;
   }
   fillTemplateRecord(room, *layout, values);
-  endTemplateRecord(statement, room);
+  endTemplateRecord(statement, *layout, room);
   return true;
 }
 

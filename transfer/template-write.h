@@ -38,17 +38,13 @@ inline void copyTemplateText(std::span<char> room, const RecordTemplate& layout)
 // written past the room's end.
 void fillTemplateRecord(std::span<char> room, const RecordTemplate& layout, ItemBatch values);
 
-// Ends the record of the statement's template filled at the front of
-// `room`, the room its unit gave: the statement left as after the item
-// loop, and the unit's step that ends a placed record.
-inline void endTemplateRecord(IoStatement& statement, std::span<char> room) {
-  const FormatList& list{*statement.format};
-  // As after the item loop: the characters counted, the walk at the end of
-  // its list.
-  statement.recordLength = list.layout->length;
-  statement.formatPosition = static_cast<std::int16_t>(list.items.size() - 1);
+// Ends the record of `layout` filled at the front of `room`, the room the
+// statement's unit gave, by the unit's step that ends a placed record; that
+// step leaves the statement as the end of any record does.
+inline void endTemplateRecord(IoStatement& statement, const RecordTemplate& layout,
+                              std::span<char> room) {
   statement.unit->steps->endPlacedRecord(statement, room.data(),
-                                         static_cast<std::size_t>(list.layout->length));
+                                         static_cast<std::size_t>(layout.length));
 }
 
 // The whole write of `values` by the statement's template, when the layout

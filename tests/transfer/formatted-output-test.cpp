@@ -74,6 +74,20 @@ TEST(EditInteger, FieldsUnderI5) {
   }
 }
 
+// A value too wide for its field is w asterisks at every width, the narrow
+// ones and those past the editor's fixed-size stores alike, and nothing is
+// written before the field.
+TEST(EditInteger, AsterisksFillEveryWidth) {
+  for (std::int32_t w{1}; w <= 20; ++w) {
+    const std::string stars(static_cast<std::size_t>(w), '*');
+    EXPECT_EQ(fieldOf(1e300, editF(w, 0)), stars) << "F" << w << ".0";
+    if (w <= 10) {
+      EXPECT_EQ(fieldOf(item(std::numeric_limits<std::int32_t>::min()), editI(w)), stars)
+          << "I" << w;
+    }
+  }
+}
+
 struct RealCase {
   double value;           // the value edited
   std::string_view field; // the whole field expected

@@ -33,10 +33,13 @@ inline std::span<char> bufferRoom(IoStatement& statement, std::size_t length) {
   }
   return {buffer.storage + buffer.position, room};
 }
+// The record stays in the buffer, counted, as the item loop leaves it: this
+// unit ends no record.
 inline void takePlaced(IoStatement& statement, char*, std::size_t length) {
   statement.unit->buffer.position =
       static_cast<std::int16_t>(statement.unit->buffer.position + static_cast<int>(length));
   statement.unit->bufferDirty = true;
+  statement.recordLength = static_cast<std::int16_t>(length);
 }
 inline void closeNothing(IoStatement&, Disposition) {}
 inline ErrorId writeNothing(Unit&, const HeldOutput&, std::span<const char>) {
