@@ -48,8 +48,7 @@ void writeRepeated(WriteRepeat& repeat, ItemBatch values);
 // {item(values)...}, EndOfStatement).
 template <typename... Values> class RepeatedWrite {
 public:
-  RepeatedWrite(UnitNumber unit, const FormatList& format)
-      : repeat{unit, &format, nullptr, 0} {}
+  RepeatedWrite(UnitNumber unit, const FormatList& format) : repeat{unit, &format, nullptr, 0} {}
   void write(const Values&... values) {
     if (const std::span<char> room{roomToRepeat(repeat)}; !room.empty()) {
       const RecordTemplate& layout{*repeat.format->layout};
