@@ -82,10 +82,11 @@ void putFraction(char* end, std::uint64_t fraction, std::int32_t d) {
     return;
   }
   const std::array<char, 4>& group{digitQuads[static_cast<std::size_t>(fraction)]};
-  switch (d) {
-  case 4:
+  if (d == 4) { // the places of the program's fields: no table jump for them
     std::memcpy(end - 4, group.data(), 4);
-    break;
+    return;
+  }
+  switch (d) {
   case 3:
     std::memcpy(end - 3, group.data() + 1, 3);
     break;
@@ -108,10 +109,11 @@ char* spellExactFixedBefore(const ExactParts& parts, std::int32_t d, char* end) 
   *point = '.';
   // A value below 1 shows no digit before the point.
   char* first{point};
-  if (parts.whole > UINT32_MAX) {
-    first = putAllDigitsBefore(point, parts.whole);
-  } else if (parts.whole != 0) {
+  // subtle: one comparison finds the usual 1 to 2^32 - 1, as 0 wraps above.
+  if (parts.whole - 1 < UINT32_MAX) {
     first = putAllDigitsBefore(point, static_cast<std::uint32_t>(parts.whole));
+  } else if (parts.whole != 0) {
+    first = putAllDigitsBefore(point, parts.whole);
   }
   if (parts.negative) {
     *--first = '-';

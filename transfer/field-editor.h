@@ -51,10 +51,10 @@ inline char* asterisks(char* end, std::int32_t w) {
     std::memcpy(end - w, stars, piece);
     std::memcpy(end - piece, stars, piece);
   }};
-  if (w >= 8 && w <= 16) {
-    overlapping(8);
-  } else if (w >= 4 && w < 8) {
+  if (w >= 4 && w < 8) {
     overlapping(4);
+  } else if (w >= 8 && w <= 16) {
+    overlapping(8);
   } else if (w >= 2 && w < 4) {
     overlapping(2);
   } else if (w == 1) {

@@ -20,6 +20,7 @@ namespace niz {
 struct FieldPlace {
   EditKind kind;           // EditA, EditI or EditF
   std::int16_t column;     // index of the field's first character
+  std::int16_t end;        // index just past its last character: where its text ends
   std::int16_t w;          // field width
   std::int16_t d;          // digits after the point of Fw.d
   std::int16_t item;       // index of its edit item in the list
@@ -92,6 +93,7 @@ constexpr RecordTemplate makeTemplate(std::span<const EditItem> items) {
       layout.fields[static_cast<std::size_t>(layout.fieldCount++)] = FieldPlace{
           item.kind,
           static_cast<std::int16_t>(column),
+          static_cast<std::int16_t>(column + item.w),
           static_cast<std::int16_t>(item.w),
           static_cast<std::int16_t>(item.d),
           static_cast<std::int16_t>(index),

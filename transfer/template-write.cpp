@@ -32,7 +32,7 @@ bool templateTakes(const RecordTemplate& layout, ItemBatch values) {
   for (std::size_t index{0}; index < values.size(); ++index) {
     const FieldPlace& field{layout.fields[index]};
     const Item& value{values[index]};
-    char* const end{record + field.column + field.w};
+    char* const end{record + field.end};
     switch (field.kind) {
     case EditKind::EditI:
       (void)editIntegerField(end, field.w, layout.fits[index], value.integer);

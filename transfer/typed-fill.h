@@ -20,17 +20,17 @@ namespace niz {
 inline void editFieldAt(char* record, const RecordTemplate& layout, std::size_t index,
                         std::int32_t value) {
   const FieldPlace& field{layout.fields[index]};
-  (void)editIntegerField(record + field.column + field.w, field.w, layout.fits[index], value);
+  (void)editIntegerField(record + field.end, field.w, layout.fits[index], value);
 }
 inline void editFieldAt(char* record, const RecordTemplate& layout, std::size_t index,
                         const double& value) {
   const FieldPlace& field{layout.fields[index]};
-  (void)editRealField(record + field.column + field.w, field.w, field.d, layout.fits[index], value);
+  (void)editRealField(record + field.end, field.w, field.d, layout.fits[index], value);
 }
 inline void editFieldAt(char* record, const RecordTemplate& layout, std::size_t index,
                         std::string_view value) {
   const FieldPlace& field{layout.fields[index]};
-  (void)editCharacterField(record + field.column + field.w, field.w, value);
+  (void)editCharacterField(record + field.end, field.w, value);
 }
 template <std::size_t N>
 void editFieldAt(char* record, const RecordTemplate& layout, std::size_t index,

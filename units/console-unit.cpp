@@ -186,13 +186,12 @@ std::span<char> consoleRecordRoom(IoStatement& statement, std::size_t length) {
 }
 
 // As endWriteRecord for a record of text: the line end over the carriage
-// control, then the text, held and checked together.
+// control, then the text, held and checked together. The statement counts
+// no characters of it, as at the end of a record: none went to the buffer.
 void endPlacedConsoleRecord(IoStatement& statement, char* record, std::size_t length) {
-  Unit& unit{*statement.unit};
   std::copy(lineEnd.begin(), lineEnd.end(), record - lineEndGrowth);
   holdPlaced(length + lineEndGrowth);
-  unit.lineOpen = true;
-  statement.recordLength = 0;
+  statement.unit->lineOpen = true;
 }
 
 // An open line is ended; the console itself lives for the whole run.
