@@ -37,19 +37,18 @@ struct FreeFormReader {
 };
 
 // The statement in progress: one process-wide object reused by every statement.
-// subtle: the fields every statement starts from lie side by side (kind and
-// awaitingContinuation; recordLength, pendingBlanks and formatPosition), so
-// that starting one takes few stores: a listing line starts a statement.
+// subtle: the fields every statement starts from lead, side by side, so
+// that starting one takes a few wide stores: a listing line starts one.
 struct IoStatement {
   StatementKind kind;                       // kept after the statement ends
   bool awaitingContinuation;                // a read waits for continueRead
-  Unit* unit;                               // the unit in use; nullptr before any
-  const FormatList* format;                 // nullptr: free-form
-  std::optional<std::int32_t> recordNumber; // the record number the statement gave
   std::int16_t recordLength;                // characters placed or taken in this record
   std::int16_t pendingBlanks;               // blanks owed (output) or to skip (input)
   std::int16_t formatPosition;              // index of the next edit item to look at
+  std::optional<std::int32_t> recordNumber; // the record number the statement gave
   std::int16_t recordRemaining;             // bytes of the direct record not yet buffered
+  Unit* unit;                               // the unit in use; nullptr before any
+  const FormatList* format;                 // nullptr: free-form
   FreeFormReader reader;                    // a free-form read
   std::int16_t lineColumnsLeft;             // a free-form write: columns left on the line
   std::string_view openName;                // the name an open statement is opening
