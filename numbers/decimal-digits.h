@@ -48,9 +48,8 @@ constexpr std::int32_t decimalDigits(std::uint64_t value) {
 }
 
 // Puts the two digits of `pair` (below 100) at `at`.
-constexpr void putPair(char* at, std::size_t pair) {
-  at[0] = digitPairs[2 * pair];
-  at[1] = digitPairs[2 * pair + 1];
+inline void putPair(char* at, std::size_t pair) {
+  std::memcpy(at, digitPairs.data() + 2 * pair, 2);
 }
 
 // Every group of four digits, "0000" to "9999": one load and one store
