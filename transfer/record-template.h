@@ -19,7 +19,6 @@ namespace niz {
 // Where a data item's field lies in the record.
 struct FieldPlace {
   EditKind kind;           // EditA, EditI or EditF
-  std::int16_t column;     // index of the field's first character
   std::int16_t end;        // index just past its last character: where its text ends
   std::int16_t w;          // field width
   std::int16_t d;          // digits after the point of Fw.d
@@ -92,7 +91,6 @@ constexpr RecordTemplate makeTemplate(std::span<const EditItem> items) {
       }
       layout.fields[static_cast<std::size_t>(layout.fieldCount++)] = FieldPlace{
           item.kind,
-          static_cast<std::int16_t>(column),
           static_cast<std::int16_t>(column + item.w),
           static_cast<std::int16_t>(item.w),
           static_cast<std::int16_t>(item.d),
