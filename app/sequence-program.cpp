@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <tuple>
 
 #include "app/program-formats.h"
 #include "errors/error-report.h"
@@ -64,14 +65,14 @@ void readBack(SequenceProgram& program) {
 void writeElements(SequenceProgram& program, UnitNumber unit, const FormatList& format) {
   program.d = program.k;
   RepeatedWrite<std::int32_t, double> element{unit, format};
-  // A 64-bit counter: a loop up to 2147483647 must stop, not wrap.
-  for (std::int64_t index{1}; index <= program.n; ++index) {
-    program.i = static_cast<std::int32_t>(index);
+  std::int32_t index{0};
+  element.writeEach(program.n, [&] {
+    program.i = ++index;
     // subtle: the same additions in the same order as computeSequence, so
     // each element is the one that was checked.
     program.d = program.d + program.b;
-    element.write(program.i, program.d);
-  }
+    return std::tuple{program.i, program.d};
+  });
 }
 
 void computeSequence(SequenceProgram& program) {

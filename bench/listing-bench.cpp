@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdint>
+#include <tuple>
 
 #include "app/program-formats.h"
 #include "memory-platform.h"
@@ -48,6 +50,30 @@ void repeatedListingLine(benchmark::State& state) {
   niz::platform::usePlatform(nullptr);
 }
 BENCHMARK(repeatedListingLine);
+
+// The same lines as the program's loop writes them: batches of one repeated
+// write, timed per line.
+void batchedListingLine(benchmark::State& state) {
+  niz::bench::MemoryPlatform memory{};
+  niz::platform::usePlatform(&memory);
+  niz::resetIoState();
+  niz::createConsoleUnits(false, false);
+  niz::RepeatedWrite<std::int32_t, double> listing{niz::console, niz::ListingFormat};
+  constexpr std::int64_t linesPerBatch{1000};
+  std::int32_t index{1};
+  double element{0.0};
+  for (auto _ : state) {
+    listing.writeEach(linesPerBatch, [&] {
+      index = index % 99999 + 1;
+      element += 0.25;
+      return std::tuple{index, element};
+    });
+  }
+  state.counters["line"] = benchmark::Counter(
+      linesPerBatch, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  niz::platform::usePlatform(nullptr);
+}
+BENCHMARK(batchedListingLine);
 
 } // namespace
 

@@ -59,12 +59,12 @@ bool writeByTemplate(IoStatement& statement, ItemBatch values) {
   }
   const auto length{static_cast<std::size_t>(layout->length)};
   const UnitSteps& steps{*statement.unit->steps};
-  const std::span<char> room{steps.recordRoom(statement, length)};
-  if (room.empty()) {
+  const RecordRoom room{steps.recordRoom(statement, length, 1)};
+  if (room.records == 0) {
     return false;
   }
-  fillTemplateRecord(room, *layout, values);
-  endTemplateRecord(statement, *layout, room);
+  fillTemplateRecord(placeOf(room, 0), *layout, values);
+  endTemplateRecords(statement, *layout, room, 1);
   return true;
 }
 

@@ -38,13 +38,13 @@ inline void copyTemplateText(std::span<char> room, const RecordTemplate& layout)
 // written past the room's end.
 void fillTemplateRecord(std::span<char> room, const RecordTemplate& layout, ItemBatch values);
 
-// Ends the record of `layout` filled at the front of `room`, the room the
-// statement's unit gave, by the unit's step that ends a placed record; that
+// Ends the first `count` records of `layout` filled in `room`, the room the
+// statement's unit gave, by the unit's step that ends placed records; that
 // step leaves the statement as the end of any record does.
-inline void endTemplateRecord(IoStatement& statement, const RecordTemplate& layout,
-                              std::span<char> room) {
-  statement.unit->steps->endPlacedRecord(statement, room.data(),
-                                         static_cast<std::size_t>(layout.length));
+inline void endTemplateRecords(IoStatement& statement, const RecordTemplate& layout,
+                               const RecordRoom& room, std::size_t count) {
+  statement.unit->steps->endPlacedRecords(statement, room, static_cast<std::size_t>(layout.length),
+                                          count);
 }
 
 // The whole write of `values` by the statement's template, when the layout

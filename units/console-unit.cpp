@@ -169,28 +169,34 @@ void endWriteRecord(IoStatement& statement) {
   unit.bufferDirty = false;
 }
 
-// A whole record goes straight into the held output after the open line's
-// end, which takes the place of its carriage-control character: the room
-// begins one byte after the line end's place.
+// Whole records go straight into the held output, each after the line end
+// of the line before it, which takes the place of its carriage-control
+// character: a record's room begins one byte after its line end's place.
 constexpr std::size_t lineEndGrowth{lineEnd.size() - 1};
 
 // A line not open (nothing to end it with), a record begun, or a record
 // with no text after its carriage control takes the buffer's way.
-std::span<char> consoleRecordRoom(IoStatement& statement, std::size_t length) {
+RecordRoom consoleRecordRoom(IoStatement& statement, std::size_t length, std::size_t wanted) {
   Unit& unit{*statement.unit};
-  if (!unit.lineOpen || unit.recordStarted || length <= 1 ||
-      length + lineEndGrowth > heldOutputSize) {
+  const std::size_t stride{length + lineEndGrowth};
+  if (!unit.lineOpen || unit.recordStarted || length <= 1 || stride > heldOutputSize) {
     return {};
   }
-  return placeToHold(unit, streamed, length + lineEndGrowth).subspan(lineEndGrowth);
+  const std::span<char> place{placeToHold(unit, streamed, stride)};
+  return {place.subspan(lineEndGrowth), stride, recordsThatFit(place.size(), stride, wanted)};
 }
 
-// As endWriteRecord for a record of text: the line end over the carriage
+// As endWriteRecord for each record of text: the line end over its carriage
 // control, then the text, held and checked together. The statement counts
-// no characters of it, as at the end of a record: none went to the buffer.
-void endPlacedConsoleRecord(IoStatement& statement, char* record, std::size_t length) {
-  std::copy(lineEnd.begin(), lineEnd.end(), record - lineEndGrowth);
-  holdPlaced(length + lineEndGrowth);
+// no characters of them, as at the end of a record: none went to the buffer.
+// subtle: after every record is filled, for a record's fill may write blanks
+// over the place of the next record's line end.
+void endPlacedConsoleRecords(IoStatement& statement, const RecordRoom& room, std::size_t,
+                             std::size_t count) {
+  for (std::size_t index{0}; index < count; ++index) {
+    std::copy(lineEnd.begin(), lineEnd.end(), placeOf(room, index).data() - lineEndGrowth);
+  }
+  holdPlaced(count * room.stride);
   statement.unit->lineOpen = true;
 }
 
@@ -226,7 +232,7 @@ constexpr UnitSteps consoleSteps{
     .fail = dropConsoleBuffer,
     .writeHeld = writeHeldConsoleOutput,
     .recordRoom = consoleRecordRoom,
-    .endPlacedRecord = endPlacedConsoleRecord,
+    .endPlacedRecords = endPlacedConsoleRecords,
 };
 
 // subtle: the handle is never used: the console reads standard input and

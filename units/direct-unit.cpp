@@ -238,11 +238,11 @@ void closeDirect(IoStatement& statement, Disposition disposition) {
 // A file keeps what its buffer holds: records end by being stored.
 void keepBuffer(Unit&) {}
 
-// A whole record of text goes straight into the held output at its place
-// in the file, padded there, at the file position or at the record number
+// Whole records of text go straight into the held output at their places
+// in the file, padded there, from the file position or at the record number
 // given; a number below 1, a record begun in the buffer, or one beyond the
 // file's range takes the buffer's way, which places or refuses it.
-std::span<char> directRecordRoom(IoStatement& statement, std::size_t length) {
+RecordRoom directRecordRoom(IoStatement& statement, std::size_t length, std::size_t wanted) {
   Unit& unit{*statement.unit};
   const auto size{static_cast<std::size_t>(unit.recordSize)};
   std::int64_t offset{unit.filePosition};
@@ -251,6 +251,7 @@ std::span<char> directRecordRoom(IoStatement& statement, std::size_t length) {
       return {};
     }
     offset = (std::int64_t{*statement.recordNumber} - 1) * unit.recordSize;
+    wanted = 1;
   }
   if (unit.bufferDirty || length + 2 > size || offset + unit.recordSize > largestPosition) {
     return {};
@@ -266,20 +267,29 @@ std::span<char> directRecordRoom(IoStatement& statement, std::size_t length) {
     unit.lineOpen = true;
   }
   forgetReadAhead(unit);
-  return placeToHold(unit, unit.filePosition, size).first(size - 2);
+  if (wanted > 1) {
+    // No record may end beyond the file's range.
+    wanted =
+        std::min(wanted, static_cast<std::size_t>((largestPosition - offset) / unit.recordSize));
+  }
+  const std::span<char> place{placeToHold(unit, unit.filePosition, size)};
+  return {place, size, recordsThatFit(place.size(), size, wanted)};
 }
 
-// As endDirectWrite: the record padded to its length, CR LF, held, and the
-// record advanced.
-void endPlacedDirectRecord(IoStatement& statement, char* record, std::size_t length) {
+// As endDirectWrite for each record: padded to its length, CR LF, held, and
+// the record advanced.
+void endPlacedDirectRecords(IoStatement& statement, const RecordRoom& room, std::size_t length,
+                            std::size_t count) {
   Unit& unit{*statement.unit};
-  const auto size{static_cast<std::size_t>(unit.recordSize)};
-  char* const lineEnd{std::fill_n(record + length, size - 2 - length, ' ')};
-  lineEnd[0] = '\r';
-  lineEnd[1] = '\n';
-  holdPlaced(size);
-  unit.filePosition = static_cast<std::int32_t>(unit.filePosition + unit.recordSize);
-  ++unit.currentRecord;
+  const std::size_t size{room.stride};
+  for (std::size_t index{0}; index < count; ++index) {
+    char* const lineEnd{std::fill_n(placeOf(room, index).data() + length, size - 2 - length, ' ')};
+    lineEnd[0] = '\r';
+    lineEnd[1] = '\n';
+  }
+  holdPlaced(count * size);
+  unit.filePosition = static_cast<std::int32_t>(unit.filePosition + count * size);
+  unit.currentRecord = static_cast<std::int32_t>(unit.currentRecord + count);
   statement.recordLength = unit.recordSize;
 }
 
@@ -295,7 +305,7 @@ constexpr UnitSteps directSteps{
     .fail = keepBuffer,
     .writeHeld = writeHeldRecords,
     .recordRoom = directRecordRoom,
-    .endPlacedRecord = endPlacedDirectRecord,
+    .endPlacedRecords = endPlacedDirectRecords,
 };
 
 } // namespace niz

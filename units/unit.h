@@ -23,6 +23,30 @@ enum class Disposition : std::uint8_t {
   Delete, // the file is to be removed
 };
 
+// Room for records of one length side by side, as a unit's room step gives
+// it: record k goes at placeOf(room, k).
+struct RecordRoom {
+  std::span<char> area; // from the first record's place to the end of the room
+  std::size_t stride;   // from one record's place to the next one's
+  std::size_t records;  // whole records that fit; 0: no room
+};
+
+// The place of record `index` of `room`: at least its length, and the rest
+// of the area behind it.
+inline std::span<char> placeOf(const RecordRoom& room, std::size_t index) {
+  return room.area.subspan(index * room.stride);
+}
+
+// How many records of `stride` bytes fit in `size` bytes, which hold at
+// least one, but no more than `wanted`: a single record needs no division.
+inline std::size_t recordsThatFit(std::size_t size, std::size_t stride, std::size_t wanted) {
+  if (wanted <= 1) {
+    return 1;
+  }
+  const std::size_t fit{size / stride};
+  return fit < wanted ? fit : wanted;
+}
+
 // The steps that differ by unit kind. Each kind defines one constant table
 // beside its steps and hands it to the unit when it is created, so the
 // statement and record levels never ask which kind a unit is. Every step
@@ -39,15 +63,18 @@ struct UnitSteps {
   // error that the unit's own write of the failing byte would have raised,
   // or ErrorId::None.
   ErrorId (*writeHeld)(Unit& unit, const HeldOutput& held, std::span<const char> bytes);
-  // Room for a whole record of `length` characters (carriage control
-  // first on the console) where the unit puts its output, so that it goes
-  // out without a copy: at least `length` characters, more where the unit
-  // has them; empty when it has none. The statement is then begun on the
-  // unit and its record is ended by endPlacedRecord.
-  std::span<char> (*recordRoom)(IoStatement& statement, std::size_t length);
-  // Ends the record of `length` characters written at `record`, the room
-  // recordRoom gave.
-  void (*endPlacedRecord)(IoStatement& statement, char* record, std::size_t length);
+  // Room for whole records of `length` characters (carriage control first
+  // on the console), one after another where the unit puts its output, so
+  // that they go out without a copy: at least one and at most `wanted`, as
+  // many as fit; none when it has no room. A write by record number gets one.
+  // The statement is then begun on the unit and its records are ended by
+  // endPlacedRecords.
+  RecordRoom (*recordRoom)(IoStatement& statement, std::size_t length, std::size_t wanted);
+  // Ends the first `count` records of `length` characters written in
+  // `room`, the room recordRoom gave, as that many writes one after another
+  // would have ended them.
+  void (*endPlacedRecords)(IoStatement& statement, const RecordRoom& room, std::size_t length,
+                           std::size_t count);
 };
 
 struct RecordBuffer {

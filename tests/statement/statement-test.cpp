@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +19,7 @@
 
 #include "units/files-fixture.h"
 #include "units/held-output.h"
+#include "units/unit-table.h"
 
 namespace niz {
 namespace {
@@ -149,49 +151,60 @@ static_assert(fieldFirstLayout.usable && fullRoomLayout.usable && fullRoomLayout
 constexpr FormatList fieldFirstFormat{fieldFirstItems, &fieldFirstLayout};
 constexpr FormatList fullRoomFormat{fullRoomItems, &fullRoomLayout};
 
-// A repeated write skips the unit's lookup, and places its record straight
+// A repeated write skips the unit's lookup, and places its records straight
 // after the last, only while nothing else ran since its last write. Each
 // script runs once with repeated writes and once with plain write
 // statements; the screen, the file, the reports and the exit status must
 // agree. Steps: L a listing line (repeated), E an element of the file
 // (repeated), l a listing line by a plain write, r a free-form read, t a
 // free-form text, c the console closed, x the file closed, w the held output
-// written out by itself.
+// written out by itself. Repeated, a run of L or of E is one batch of that
+// many writes, and a lone one a single write.
 class RepeatedWrites : public EndedRecords {
 protected:
   std::string run(std::string_view script, bool repeated, bool terminals,
-                  const FormatList& listingFormat, std::optional<std::size_t> outputRoom) {
+                  const FormatList& listingFormat, std::optional<std::size_t> outputRoom,
+                  std::int32_t recl) {
     startRun(terminals, terminals);
     fake.input = {"5\r\n", "6\r\n", "7\r\n"};
     fake.outputRoom = outputRoom;
-    openProgramFile();
+    OpenOptions options{programOptions()};
+    options.recl = recl;
+    openUnit(fileUnit, "nizovi", options);
     RepeatedWrite<std::int32_t, double> listing{console, listingFormat};
     RepeatedWrite<std::int32_t, double> element{fileUnit, RecordFormat};
     std::int32_t index{0};
     double value{0.5};
     std::int32_t answer{0};
+    // The values of the next write: varied, some too wide for the field,
+    // none growing beyond it.
+    const auto next{[&] {
+      ++index;
+      value = std::fmod(value * -3.0 + 0.25, 2e10);
+      return std::tuple{index, value};
+    }};
     const std::optional<int> status{exitOf([&] {
-      for (const char step : script) {
-        ++index;
-        // Varied values, some too wide for the field, none growing beyond it.
-        value = std::fmod(value * -3.0 + 0.25, 2e10);
-        // One write, repeated or plain.
-        const auto writeOne{[&](RepeatedWrite<std::int32_t, double>& repeat, UnitNumber unit,
+      for (std::size_t at{0}; at < script.size();) {
+        const char step{script[at]};
+        const std::size_t run{std::min(script.find_first_not_of(step, at), script.size()) - at};
+        const bool batch{repeated && (step == 'L' || step == 'E')};
+        at += batch ? run : 1;
+        const auto writeAll{[&](RepeatedWrite<std::int32_t, double>& repeat, UnitNumber unit,
                                 const FormatList& format) {
-          if (!repeated || step == 'l') {
-            beginWrite(unit, format, noRecord, {item(index), item(value)},
-                       ItemBatchEnd::EndOfStatement);
-          } else {
-            repeat.write(index, value);
+          if (batch) {
+            repeat.writeEach(static_cast<std::int64_t>(run), next);
+            return;
           }
+          const auto [i, d]{next()};
+          beginWrite(unit, format, noRecord, {item(i), item(d)}, ItemBatchEnd::EndOfStatement);
         }};
         switch (step) {
         case 'L':
         case 'l':
-          writeOne(listing, console, listingFormat);
+          writeAll(listing, console, listingFormat);
           break;
         case 'E':
-          writeOne(element, fileUnit, RecordFormat);
+          writeAll(element, fileUnit, RecordFormat);
           break;
         case 'r':
           beginRead(console, freeForm, noRecord, {into(answer)}, ItemBatchEnd::EndOfStatement);
@@ -212,8 +225,14 @@ protected:
       }
       writeOutHeldBefore(HeldOutputEvent::Exit);
     })};
+    // The file unit's place, where it is still connected.
+    std::string place{"closed"};
+    if (const std::size_t slot{slotOf(fileUnit)}; slot != 0) {
+      const Unit& unit{*ioState().table.slots[slot].unit};
+      place = std::to_string(unit.currentRecord) + " at " + std::to_string(unit.filePosition);
+    }
     return fake.standardOutput + "|" + fileBytes() + "|" + fake.standardError + "|" +
-           std::to_string(status.value_or(-1));
+           std::to_string(status.value_or(-1)) + "|" + std::to_string(index) + "|" + place;
   }
 };
 
@@ -223,43 +242,53 @@ TEST_F(RepeatedWrites, AreTheWriteStatementsTheyRepeat) {
     bool terminals;                        // standard input and output terminals: one console unit
     const FormatList* listing;             // the format of L and l
     std::optional<std::size_t> outputRoom; // bytes standard output takes before a short write
+    std::int32_t recl;                     // RECL of the file
   };
   // More lines than the held output takes at once (42 bytes each, line end
   // included), so the writes find it full.
   const std::string many(7000, 'L');
   const std::string manyAround{many + "r" + many + "t" + many};
+  // More records than the held output takes at once (82 bytes each at RECL 80).
+  const std::string elements(4000, 'E');
+  const std::string elementsAround{elements + "L" + elements + "r" + elements};
   const std::size_t area{heldOutputSize};
-  // script | one console unit | listing format | room of standard output
+  // script | one console unit | listing format | room of standard output | RECL
   const Case cases[]{
-      {"LLLL", false, &ListingFormat, {}},
-      {"LLLL", true, &ListingFormat, {}},
-      {"LrLL", false, &ListingFormat, {}},
-      {"LrLL", true, &ListingFormat, {}},
-      {"LtLL", false, &ListingFormat, {}},
-      {"LcLL", false, &ListingFormat, {}},
-      {"LELEEL", false, &ListingFormat, {}},
-      {"LlLl", false, &ListingFormat, {}},
-      {"LxEL", false, &ListingFormat, {}},
-      {"LExEL", false, &ListingFormat, {}}, // the file closed between two repeated writes
-      {"rLrLtLcL", true, &ListingFormat, {}},
-      {"LwLLwL", false, &ListingFormat, {}},
-      {manyAround, false, &ListingFormat, {}},
-      {manyAround, true, &ListingFormat, {}},
-      {"LLLLLLLL", false, &ListingFormat, 100}, // short inside the third record
-      {"LLLLLLLL", false, &ListingFormat, 41},  // short inside the line end before it
-      {manyAround, false, &ListingFormat, area - 1},
-      {manyAround, false, &ListingFormat, area + 5000},
-      {manyAround, true, &ListingFormat, 2 * area + 17},
-      {"LLrLLtLL", false, &fieldFirstFormat, {}},
-      {"LLrLLtLL", true, &fullRoomFormat, {}},
-      {manyAround, false, &fullRoomFormat, area + 3},
+      {"LLLL", false, &ListingFormat, {}, 80},
+      {"LLLL", true, &ListingFormat, {}, 80},
+      {"LrLL", false, &ListingFormat, {}, 80},
+      {"LrLL", true, &ListingFormat, {}, 80},
+      {"LtLL", false, &ListingFormat, {}, 80},
+      {"LcLL", false, &ListingFormat, {}, 80},
+      {"LELEEL", false, &ListingFormat, {}, 80},
+      {"LlLl", false, &ListingFormat, {}, 80},
+      {"LxEL", false, &ListingFormat, {}, 80},
+      {"LExEL", false, &ListingFormat, {}, 80}, // the file closed between two repeated writes
+      {"rLrLtLcL", true, &ListingFormat, {}, 80},
+      {"LwLLwL", false, &ListingFormat, {}, 80},
+      {manyAround, false, &ListingFormat, {}, 80},
+      {manyAround, true, &ListingFormat, {}, 80},
+      {"LLLLLLLL", false, &ListingFormat, 100, 80}, // short inside the third record
+      {"LLLLLLLL", false, &ListingFormat, 41, 80},  // short inside the line end before it
+      {manyAround, false, &ListingFormat, area - 1, 80},
+      {manyAround, false, &ListingFormat, area + 5000, 80},
+      {manyAround, true, &ListingFormat, 2 * area + 17, 80},
+      {"LLrLLtLL", false, &fieldFirstFormat, {}, 80},
+      {"LLrLLtLL", true, &fullRoomFormat, {}, 80},
+      {manyAround, false, &fullRoomFormat, area + 3, 80},
+      {elementsAround, false, &ListingFormat, {}, 80},
+      {"EEEErEEE", false, &ListingFormat, {}, 41}, // records shorter than the template's text
+      {elementsAround, false, &ListingFormat, {}, 41},
+      {elementsAround, false, &ListingFormat, {}, 50},
+      {"EEEE", false, &ListingFormat, {}, 40}, // a record too long for the file's
   };
   for (const Case& c : cases) {
-    const std::string repeated{run(c.script, true, c.terminals, *c.listing, c.outputRoom)};
-    const std::string plain{run(c.script, false, c.terminals, *c.listing, c.outputRoom)};
+    const std::string repeated{run(c.script, true, c.terminals, *c.listing, c.outputRoom, c.recl)};
+    const std::string plain{run(c.script, false, c.terminals, *c.listing, c.outputRoom, c.recl)};
     const std::string trace{c.script.substr(0, 12) + ", " + std::to_string(c.script.size()) +
                             " steps" + (c.terminals ? ", one console unit" : "") + ", room " +
-                            std::to_string(c.outputRoom.value_or(0))};
+                            std::to_string(c.outputRoom.value_or(0)) + ", RECL " +
+                            std::to_string(c.recl)};
     EXPECT_EQ(repeated, plain) << trace;
   }
 }

@@ -24,18 +24,18 @@ namespace niz::testing {
 inline char fillWithBlank(IoStatement&) { return ' '; }
 inline void doNothing(IoStatement&) {}
 inline void dropNothing(Unit&) {}
-// Room for a whole record in the rest of the buffer; ending it takes it.
-inline std::span<char> bufferRoom(IoStatement& statement, std::size_t length) {
+// Room for one whole record in the rest of the buffer; ending it takes it.
+inline RecordRoom bufferRoom(IoStatement& statement, std::size_t length, std::size_t) {
   RecordBuffer& buffer{statement.unit->buffer};
   const auto room{static_cast<std::size_t>(std::max(buffer.limit - buffer.position + 1, 0))};
   if (room < length) {
     return {};
   }
-  return {buffer.storage + buffer.position, room};
+  return {{buffer.storage + buffer.position, room}, length, 1};
 }
 // The record stays in the buffer, counted, as the item loop leaves it: this
 // unit ends no record.
-inline void takePlaced(IoStatement& statement, char*, std::size_t length) {
+inline void takePlaced(IoStatement& statement, const RecordRoom&, std::size_t length, std::size_t) {
   statement.unit->buffer.position =
       static_cast<std::int16_t>(statement.unit->buffer.position + static_cast<int>(length));
   statement.unit->bufferDirty = true;
@@ -55,7 +55,7 @@ inline constexpr UnitSteps memorySteps{
     .fail = dropNothing,
     .writeHeld = writeNothing,
     .recordRoom = bufferRoom,
-    .endPlacedRecord = takePlaced,
+    .endPlacedRecords = takePlaced,
 };
 inline char memoryName[]{"memory"};
 

@@ -228,6 +228,45 @@ TEST_F(DirectRecordsTest, AWriteToARecordThatCannotBeHadStoresNothing) {
   }
 }
 
+// Room for records side by side stops at the last record the file's
+// positions can hold, and a write by number gets room for its record alone.
+TEST_F(DirectRecordsTest, RoomForRecordsEndsWithTheFileRange) {
+  struct Case {
+    std::int32_t position; // the unit's file position
+    RecordNumber record;   // the record number written
+    std::size_t wanted;    // records asked for
+    std::size_t records;   // records given room
+  };
+  constexpr std::int32_t lastPosition{2147483486}; // where record 26188824 begins
+  // file position | record number | wanted | given
+  const Case cases[]{
+      {0, noRecord, 1, 1},
+      {0, noRecord, 5, 5},
+      {0, noRecord, 100000, heldOutputSize / 82},
+      {lastPosition - 2 * 82, noRecord, 10, 3},
+      {lastPosition, noRecord, 10, 1},
+      {lastPosition + 82, noRecord, 10, 0},
+      {0, 7, 10, 1},
+      {0, 26188824, 10, 1},
+      {0, 26188825, 10, 0},
+  };
+  for (const Case& c : cases) {
+    startRun();
+    openProgramFile();
+    Unit& unit{*ioState().table.slots[slotOf(fileUnit)].unit};
+    unit.filePosition = c.position;
+    IoStatement& statement{ioState().statement};
+    startStatement(statement, StatementKind::Write, &RecordFormat, c.record);
+    statement.unit = &unit;
+    const RecordRoom room{unit.steps->recordRoom(statement, 41, c.wanted)};
+    EXPECT_EQ(room.records, c.records) << "position " << c.position << ", wanted " << c.wanted;
+    if (room.records != 0) {
+      EXPECT_EQ(room.stride, 82U);
+      EXPECT_GE(room.area.size(), room.records * 82);
+    }
+  }
+}
+
 TEST_F(DirectRecordsTest, TheLastRecordEndsWhereTheFileEnds) {
   const std::string third{fileOf({threeElements[2]})};
   struct Case {
