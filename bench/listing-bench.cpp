@@ -52,7 +52,7 @@ void repeatedListingLine(benchmark::State& state) {
 BENCHMARK(repeatedListingLine);
 
 // The same lines as the program's loop writes them: batches of one repeated
-// write, timed per line.
+// write, a thousand lines an iteration (items: lines).
 void batchedListingLine(benchmark::State& state) {
   niz::bench::MemoryPlatform memory{};
   niz::platform::usePlatform(&memory);
@@ -69,8 +69,7 @@ void batchedListingLine(benchmark::State& state) {
       return std::tuple{index, element};
     });
   }
-  state.counters["line"] = benchmark::Counter(
-      linesPerBatch, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.SetItemsProcessed(state.iterations() * linesPerBatch);
   niz::platform::usePlatform(nullptr);
 }
 BENCHMARK(batchedListingLine);
