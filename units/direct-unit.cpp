@@ -288,8 +288,9 @@ void endPlacedDirectRecords(IoStatement& statement, const RecordRoom& room, std:
     lineEnd[1] = '\n';
   }
   holdPlaced(count * size);
-  unit.filePosition = static_cast<std::int32_t>(unit.filePosition + count * size);
-  unit.currentRecord = static_cast<std::int32_t>(unit.currentRecord + count);
+  // Within the file's range, as the room step found it.
+  unit.filePosition += static_cast<std::int32_t>(count * size);
+  unit.currentRecord += static_cast<std::int32_t>(count);
   statement.recordLength = unit.recordSize;
 }
 
