@@ -20,22 +20,16 @@ constexpr double element{1234.5678};
 
 // The memory platform with unit 60 open on "nizovi", for one benchmark.
 struct OpenRecordFile {
-  niz::bench::MemoryPlatform memory{};
+  niz::bench::MemoryRun run{};
 
   OpenRecordFile() {
-    niz::platform::usePlatform(&memory);
-    niz::resetIoState();
-    niz::createConsoleUnits(false, false);
     niz::openUnit(60, "nizovi",
                   {.access = niz::Access::Direct,
                    .form = niz::Form::Formatted,
                    .recl = 80,
                    .status = niz::Status::New});
   }
-  ~OpenRecordFile() {
-    niz::closeAllUnits();
-    niz::platform::usePlatform(nullptr);
-  }
+  ~OpenRecordFile() { niz::closeAllUnits(); }
   OpenRecordFile(const OpenRecordFile&) = delete;
   OpenRecordFile& operator=(const OpenRecordFile&) = delete;
 };

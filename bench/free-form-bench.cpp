@@ -10,11 +10,8 @@
 namespace {
 
 void freeFormAnswerLine(benchmark::State& state) {
-  niz::bench::MemoryPlatform memory{};
-  memory.input = "0.5 -1000\n";
-  niz::platform::usePlatform(&memory);
-  niz::resetIoState();
-  niz::createConsoleUnits(false, false);
+  niz::bench::MemoryRun run{};
+  run.memory.input = "0.5 -1000\n";
   double b{0.0};
   double k{0.0};
   for (auto _ : state) {
@@ -23,7 +20,6 @@ void freeFormAnswerLine(benchmark::State& state) {
     benchmark::DoNotOptimize(b);
     benchmark::DoNotOptimize(k);
   }
-  niz::platform::usePlatform(nullptr);
 }
 BENCHMARK(freeFormAnswerLine);
 

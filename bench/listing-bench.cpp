@@ -17,10 +17,7 @@
 namespace {
 
 void listingLine(benchmark::State& state) {
-  niz::bench::MemoryPlatform memory{};
-  niz::platform::usePlatform(&memory);
-  niz::resetIoState();
-  niz::createConsoleUnits(false, false);
+  const niz::bench::MemoryRun run{};
   std::int32_t index{1};
   double element{0.0};
   for (auto _ : state) {
@@ -29,16 +26,12 @@ void listingLine(benchmark::State& state) {
     index = index % 99999 + 1; // stays within the I5 field
     element += 0.25;
   }
-  niz::platform::usePlatform(nullptr);
 }
 BENCHMARK(listingLine);
 
 // The same lines from the program's loop, as one write repeated.
 void repeatedListingLine(benchmark::State& state) {
-  niz::bench::MemoryPlatform memory{};
-  niz::platform::usePlatform(&memory);
-  niz::resetIoState();
-  niz::createConsoleUnits(false, false);
+  const niz::bench::MemoryRun run{};
   niz::RepeatedWrite<std::int32_t, double> listing{niz::console, niz::ListingFormat};
   std::int32_t index{1};
   double element{0.0};
@@ -47,17 +40,13 @@ void repeatedListingLine(benchmark::State& state) {
     index = index % 99999 + 1;
     element += 0.25;
   }
-  niz::platform::usePlatform(nullptr);
 }
 BENCHMARK(repeatedListingLine);
 
 // The same lines as the program's loop writes them: batches of one repeated
 // write, a thousand lines an iteration (items: lines).
 void batchedListingLine(benchmark::State& state) {
-  niz::bench::MemoryPlatform memory{};
-  niz::platform::usePlatform(&memory);
-  niz::resetIoState();
-  niz::createConsoleUnits(false, false);
+  const niz::bench::MemoryRun run{};
   niz::RepeatedWrite<std::int32_t, double> listing{niz::console, niz::ListingFormat};
   constexpr std::int64_t linesPerBatch{1000};
   std::int32_t index{1};
@@ -70,7 +59,6 @@ void batchedListingLine(benchmark::State& state) {
     });
   }
   state.SetItemsProcessed(state.iterations() * linesPerBatch);
-  niz::platform::usePlatform(nullptr);
 }
 BENCHMARK(batchedListingLine);
 

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "units/console-unit.h"
+#include "units/io-state.h"
 
 namespace niz::bench {
 
@@ -54,6 +56,21 @@ public:
 
 private:
   std::string file{};
+};
+
+// A fresh run on the memory platform, its console units made, for one
+// benchmark; the platform is given back at its end.
+struct MemoryRun {
+  MemoryPlatform memory{};
+
+  MemoryRun() {
+    niz::platform::usePlatform(&memory);
+    niz::resetIoState();
+    niz::createConsoleUnits(false, false);
+  }
+  ~MemoryRun() { niz::platform::usePlatform(nullptr); }
+  MemoryRun(const MemoryRun&) = delete;
+  MemoryRun& operator=(const MemoryRun&) = delete;
 };
 
 } // namespace niz::bench
