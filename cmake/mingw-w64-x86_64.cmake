@@ -16,8 +16,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# One self-contained program: no runtime DLLs to ship beside it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# One self-contained program: no runtime DLLs to ship beside it. The link
+# time stays out of its header, so that every build gives the same bytes.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
 
 find_program(NIZ_WINE NAMES wine wine64)
 if(NIZ_WINE)

@@ -43,7 +43,7 @@ done
 for folder in */; do
   folder="${folder%/}"
   case "$folder" in
-  tests | bench | cmake | doc | man | web | build* | node_modules) continue ;;
+  tests | bench | cmake | doc | man | web | build* | obj-* | node_modules) continue ;;
   esac
   if [[ "$(rank "$folder")" == -1 ]] &&
     [[ -n "$(find "$folder" -name '*.h' -o -name '*.cpp' | head -n 1)" ]]; then

@@ -7,6 +7,42 @@ fail() {
   failed=1
 }
 
+# copySources SOURCE_DIR DEST_DIR copies the sources as they stand (the files
+# git knows of and the new ones it does not ignore) into DEST_DIR, without
+# build folders or installed node modules.
+copySources() {
+  local source="$1" dest="$2"
+  mkdir -p "$dest"
+  if git -C "$source" rev-parse --show-toplevel >/dev/null 2>&1; then
+    (cd "$source" && git ls-files -co --exclude-standard | grep -v '^web/node_modules/' |
+      tar -cf - --no-recursion -T -) | tar -xf - -C "$dest"
+  else
+    tar -C "$source" -cf - --exclude='./build' --exclude='./build-*' --exclude='./obj-*' \
+      --exclude='./web/node_modules' . | tar -xf - -C "$dest"
+  fi
+}
+
+# buildDebianPackage SOURCE_DIR sets `package` to the niz .deb that
+# dpkg-buildpackage builds from SOURCE_DIR, and `changes` to its .changes, or
+# ends the check with the build's log. The build options come from
+# DEB_BUILD_OPTIONS.
+buildDebianPackage() {
+  local source="$1"
+  if ! (cd "$source" && dpkg-buildpackage -us -uc -b) >"$source.log" 2>&1; then
+    echo "FAIL: dpkg-buildpackage could not build the package:"
+    tail -n 40 "$source.log"
+    exit 1
+  fi
+  local parent
+  parent="$(dirname "$source")"
+  package="$(echo "$parent"/niz_*.deb)"
+  changes="$(echo "$parent"/niz_*.changes)"
+  if [[ ! -f "$package" || ! -f "$changes" ]]; then
+    echo "FAIL: expected one niz .deb and one .changes in $parent, found: $(ls "$parent")"
+    exit 1
+  fi
+}
+
 # buildPackage GENERATOR CPACK BUILD_DIR OUT_DIR runs cpack on the build and
 # sets `package` to the one file it made, or ends the check with its log.
 buildPackage() {
