@@ -1,4 +1,5 @@
-// Entry point: --help or --version when that is the only argument; else
+// Entry point: --help (or the system's own way of asking for the usage, /?
+// on Windows) or --version when that is the only argument; else
 // start-up, then the dialogue, whatever the rest of the command line says
 // (scripts that start the program may pass arguments of their own).
 #include <string_view>
@@ -23,7 +24,7 @@ int printed(std::string_view text) {
 int main(int argc, char** argv) {
   if (argc == 2) {
     const std::string_view option{argv[1]};
-    if (option == "--help") {
+    if (option == "--help" || niz::platform::os().asksForUsage(option)) {
       return printed(niz::usageText);
     }
     if (option == "--version") {

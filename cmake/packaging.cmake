@@ -23,6 +23,13 @@ if(WIN32)
   endforeach()
   install(TARGETS niz RUNTIME DESTINATION .)
 
+  # The version, product and copyright that the program's Properties show,
+  # from the project's version and the licence's copyright line.
+  enable_language(RC)
+  file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE NIZ_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
+  configure_file(${CMAKE_CURRENT_SOURCE_DIR}/app/niz.rc.in ${CMAKE_CURRENT_BINARY_DIR}/niz.rc @ONLY)
+  target_sources(niz PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/niz.rc)
+
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_NAME niz)
   set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -34,6 +41,9 @@ if(WIN32)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/zip-members.cmake.in
                  ${CMAKE_CURRENT_BINARY_DIR}/zip-members.cmake @ONLY)
   set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_BINARY_DIR}/zip-members.cmake)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/cpack-options.cmake.in
+                 ${CMAKE_CURRENT_BINARY_DIR}/cpack-options.cmake @ONLY)
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/cpack-options.cmake)
   include(CPack)
 else()
   include(GNUInstallDirs)

@@ -57,6 +57,10 @@ class Platform {
 public:
   virtual ~Platform() = default;
 
+  // Whether `argument`, given alone, is the system's own way of asking a
+  // program for its usage (besides --help, which every system takes).
+  virtual bool asksForUsage(std::string_view /*argument*/) { return false; }
+
   // Readies the process before anything else runs: the signal dispositions,
   // the standard handles and what they are. Does nothing unless overridden.
   virtual void prepareProcess() {}

@@ -103,6 +103,13 @@ LONG WINAPI onException(EXCEPTION_POINTERS* exception) {
 
 } // namespace
 
+bool waitsBeforeClosing(std::uint32_t processesOnConsole, bool inputIsConsole,
+                        bool outputIsConsole) {
+  return processesOnConsole == 1 && inputIsConsole && outputIsConsole;
+}
+
+bool WindowsPlatform::asksForUsage(std::string_view argument) { return argument == "/?"; }
+
 ReadOutcome WindowsPlatform::readStandardInput(std::span<char> into) {
   DWORD got{0};
   if (::ReadFile(systemHandle(standardInput), into.data(), transferSize(into.size()), &got,
@@ -129,6 +136,9 @@ WriteOutcome WindowsPlatform::write(Handle handle, std::span<const char> bytes) 
       return {done, false};
     }
     done += put;
+  }
+  if (done > 0 && handle != standardInput && isTerminal(handle)) {
+    lineOpen_ = bytes[done - 1] != '\n';
   }
   return {done, false};
 }
@@ -216,8 +226,28 @@ void WindowsPlatform::dropRestOfTypedLine() {
   }
 }
 
+void WindowsPlatform::holdWindowOpen() {
+  std::array<DWORD, 2> processes{};
+  const DWORD sharing{
+      ::GetConsoleProcessList(processes.data(), static_cast<DWORD>(processes.size()))};
+  if (!waitsBeforeClosing(sharing, isTerminal(standardInput), isTerminal(standardOutput))) {
+    return;
+  }
+  if (lineOpen_) {
+    (void)write(standardOutput, std::string_view{"\r\n"});
+  }
+  (void)write(standardOutput, closingPrompt);
+  // Up to the end of the line Enter ends, or the end of input.
+  std::array<char, 132> typed{};
+  ReadOutcome got{};
+  do {
+    got = readStandardInput(typed);
+  } while (got.count > 0 && typed[got.count - 1] != '\n');
+}
+
 void WindowsPlatform::exitProcess(int status) {
   dropRestOfTypedLine();
+  holdWindowOpen();
   ::ExitProcess(static_cast<UINT>(status));
 }
 

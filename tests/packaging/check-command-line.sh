@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the command line: --help and --version alone print their text and
-# exit 0 (1 when standard output cannot take it); any other command line
-# starts the dialogue as if there were none.
+# exit 0 (1 when standard output cannot take it), and so does /? alone for
+# the Windows program (niz.exe); any other command line starts the dialogue
+# as if there were none.
 # Usage: check-command-line.sh VERSION PROGRAM... (PROGRAM may be an
 # emulator followed by the program)
 set -uo pipefail
@@ -39,6 +40,15 @@ long="$(awk 'length > 79' <<<"$out")"
 [[ "$(tail -c 1 "$scratch/out" | od -An -c | tr -d ' ')" == '\n' ]] ||
   fail "--help does not end its last line"
 
+usage="$out"
+windows=false
+[[ "${!#}" == *.exe ]] && windows=true
+run "$@" "/?"
+if $windows; then
+  [[ "$status" == 0 && "$out" == "$usage" && -z "$err" ]] ||
+    fail "/? did not print the usage as --help does (status $status)"
+fi
+
 run "$@" --version
 [[ "$status" == 0 ]] || fail "--version exited with status $status"
 [[ "$out" == "niz $version" && -z "$err" ]] || fail "--version printed \"$out\" / \"$err\""
@@ -52,7 +62,10 @@ fi
 
 # Command lines that are not one of the options alone: the dialogue starts,
 # asks for the count and meets the end of input.
-for arguments in "-h" "-help" "--HELP" "--version=1" "--help --version" "--help x" "x --help" "nizovi"; do
+others=("-h" "-help" "--HELP" "--version=1" "--help --version" "--help x" "x --help" "nizovi"
+  "/? x" "x /?" "-?" "/h")
+$windows || others+=("/?")
+for arguments in "${others[@]}"; do
   read -ra words <<<"$arguments"
   run "$@" "${words[@]}"
   [[ "$status" == 1 && "$out" == "unesite broj elemenata niza"* && "$err" == *F6501* ]] ||

@@ -2,7 +2,9 @@
 // traps, each through the seam as the I/O layer uses it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -431,6 +433,85 @@ TEST(WindowsConsole, TypedLineArrivesWithItsLineEnd) {
 
     const std::string shown{"\r\n"};
     EXPECT_EQ(system.write(standardOutput, shown).written, shown.size());
+  }
+  closeIfOpen(console.input);
+  closeIfOpen(console.output);
+}
+
+TEST(WindowsClosing, OnlyARunAloneOnItsConsoleWaitsForEnter) {
+  struct Case {
+    const char* how;         // how the program was started
+    std::uint32_t processes; // what GetConsoleProcessList counts
+    bool inputIsConsole;     // standard input is the console
+    bool outputIsConsole;    // standard output is the console
+    bool waits;              // the run ends by waiting for Enter
+  };
+  // how, processes, input, output, waits
+  const Case cases[] = {
+      {"from Explorer", 1, true, true, true},
+      {"from a command prompt", 2, true, true, false},
+      {"from a prompt inside another program", 3, true, true, false},
+      {"alone, answers from a file", 1, false, true, false},
+      {"alone, output to a file", 1, true, false, false},
+      {"alone, both redirected", 1, false, false, false},
+      {"without a console", 0, false, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(waitsBeforeClosing(c.processes, c.inputIsConsole, c.outputIsConsole), c.waits)
+        << c.how;
+  }
+}
+
+TEST(WindowsClosing, OnlySlashQuestionMarkAsksForTheUsage) {
+  WindowsPlatform system;
+  // --help is the program's own; the platform adds the system's way only.
+  EXPECT_TRUE(system.asksForUsage("/?"));
+  for (const char* argument : {"-?", "/h", "/help", "?", "//?", "/?/?", "/? ", "--help", ""}) {
+    EXPECT_FALSE(system.asksForUsage(argument)) << argument;
+  }
+}
+
+// On a console of its own (as under Wine on a terminal, with nothing but
+// the test on it) the run's end says why it waits, on a line of its own,
+// and takes the one line Enter ends, no more.
+TEST(WindowsConsole, RunAloneWaitsForEnterBeforeItEnds) {
+  Console console{openConsole()};
+  if (console.input == nullptr) {
+    if (std::getenv("NIZ_EXPECT_CONSOLE") != nullptr) {
+      FAIL() << "a console was expected (run on a terminal)";
+    }
+    GTEST_SKIP() << "no console here; the test pass runs this case again on a terminal";
+  }
+  std::array<DWORD, 2> processes{};
+  if (::GetConsoleProcessList(processes.data(), static_cast<DWORD>(processes.size())) != 1) {
+    GTEST_SKIP() << "the console is shared with another process";
+  }
+  WindowsPlatform system;
+  {
+    const StandardHandleSwap input{STD_INPUT_HANDLE, console.input};
+    const StandardHandleSwap output{STD_OUTPUT_HANDLE, console.output};
+    const std::string last{"Stop - Program terminated."};
+    EXPECT_EQ(system.write(standardOutput, last).written, last.size());
+    type(console.input, "\r5\r");
+    system.holdWindowOpen();
+    ReadOutcome outcome{};
+    EXPECT_EQ(readAtMost(system, 132, outcome), "5\r\n");
+    // The screen's last lines: the run's, the prompt on a line of its own
+    // (ended by the echoed Enter), the next line typed.
+    CONSOLE_SCREEN_BUFFER_INFO screen{};
+    ASSERT_TRUE(::GetConsoleScreenBufferInfo(console.output, &screen));
+    const auto lineAt{[&](SHORT row) {
+      std::string text(static_cast<std::size_t>(screen.dwSize.X), ' ');
+      DWORD read{0};
+      ::ReadConsoleOutputCharacterA(console.output, text.data(), static_cast<DWORD>(text.size()),
+                                    COORD{0, row}, &read);
+      text.resize(read);
+      return text.substr(0, text.find_last_not_of(' ') + 1);
+    }};
+    const SHORT row{screen.dwCursorPosition.Y};
+    EXPECT_EQ(lineAt(static_cast<SHORT>(row - 3)), last);
+    EXPECT_EQ(lineAt(static_cast<SHORT>(row - 2)), closingPrompt);
+    EXPECT_EQ(lineAt(static_cast<SHORT>(row - 1)), "5");
   }
   closeIfOpen(console.input);
   closeIfOpen(console.output);
