@@ -20,5 +20,8 @@ endif()
 
 # The build folder may lie inside the source folder: its map comes last,
 # since g++ takes the last map that fits (clang the longest).
-add_compile_options(-ffile-prefix-map=${CMAKE_CURRENT_SOURCE_DIR}=.
+# Linking compiles too, when the optimisation runs across files.
+set(niz_prefix_maps -ffile-prefix-map=${CMAKE_CURRENT_SOURCE_DIR}=.
                     -ffile-prefix-map=${CMAKE_CURRENT_BINARY_DIR}=.)
+add_compile_options(${niz_prefix_maps})
+add_link_options(${niz_prefix_maps})

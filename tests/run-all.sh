@@ -44,7 +44,7 @@ pass_done() {
 }
 
 # The Debian 12 (bookworm) packages of each pass.
-packages=(g++ cmake make libgtest-dev groff-base man-db dpkg-dev file binutils lintian)
+packages=(g++ cmake make libgtest-dev groff-base man-db dpkg-dev file binutils lintian debhelper devscripts git)
 if ! $quick; then
   packages+=(libbenchmark-dev clang-format-14 clang libclang-rt-14-dev
     g++-mingw-w64-x86-64-posix wine wine64 googletest
