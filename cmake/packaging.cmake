@@ -35,12 +35,8 @@ if(WIN32)
   set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
   # The ZIP holds the program without its debugging symbols.
   set(CPACK_STRIP_FILES ON)
-  # The same bytes from every build of a commit: the members' times are the
-  # commit's, their modes fixed.
-  set(NIZ_ZIP_EPOCH ${NIZ_SOURCE_DATE_EPOCH})
-  configure_file(${CMAKE_CURRENT_LIST_DIR}/zip-members.cmake.in
-                 ${CMAKE_CURRENT_BINARY_DIR}/zip-members.cmake @ONLY)
-  set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_BINARY_DIR}/zip-members.cmake)
+  # The same bytes from every build of a commit: cpack gives the members the
+  # time SOURCE_DATE_EPOCH says, which it is told here.
   configure_file(${CMAKE_CURRENT_LIST_DIR}/cpack-options.cmake.in
                  ${CMAKE_CURRENT_BINARY_DIR}/cpack-options.cmake @ONLY)
   set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/cpack-options.cmake)
