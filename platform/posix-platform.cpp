@@ -27,17 +27,41 @@ bool isRefusal(int error) {
 // character device a write above its own limit (EINVAL).
 bool isTooLargeForOneWrite(int error) { return error == EMSGSIZE || error == EINVAL; }
 
-// The signals that end the process by default and that a user or the system
-// sends to stop it.
-constexpr int endingSignals[]{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// The signals whose default action ends the process and that come from
+// outside it: a user, a terminal, a timer, a limit or another program. The
+// program's own faults keep the system's action (SIGFPE its own handler),
+// and SIGXFSZ is ignored.
+constexpr int namedEndingSignals[] {
+  SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO,
+#if defined(SIGPWR)
+      SIGPWR,
+#endif
+#if defined(SIGSTKFLT)
+      SIGSTKFLT,
+#endif
+      SIGXCPU,
+};
+
+// Calls `each` with every ending signal: the named ones, then the real-time
+// ones, whose range the C library fixes only at run time.
+template <typename Each> void forEachEndingSignal(Each each) {
+  for (const int signal : namedEndingSignals) {
+    each(signal);
+  }
+  for (int signal{SIGRTMIN}; signal <= SIGRTMAX; ++signal) {
+    each(signal);
+  }
+}
 
 // Writes the records kept back for a signal to their place, then ends the
 // process by the same signal, as if no handler had been there. Only
 // async-signal-safe calls: pwrite, sigaction, sigprocmask, raise, _exit.
 // subtle: a handled signal never cuts a write to a file short, while one
-// that kills does at a page boundary; so the held records go out here
-// whole, and a write of the same records under way in the interrupted code
-// has put, or puts, the same bytes at the same place.
+// that kills does at a page boundary; so every ending signal is handled,
+// the held records go out here whole, and a write of the same records
+// under way in the interrupted code has put, or puts, the same bytes at
+// the same place. Every ending signal is blocked while this runs: a second
+// one must not kill the process in the middle of this write.
 void onEndingSignal(int signal) {
   const int savedError{errno};
   const KeptRecords kept{keptRecords()};
@@ -71,15 +95,13 @@ void catchEndingSignals() {
   struct sigaction caught {};
   caught.sa_handler = onEndingSignal;
   sigemptyset(&caught.sa_mask);
-  for (const int signal : endingSignals) {
-    sigaddset(&caught.sa_mask, signal); // one handler at a time
-  }
-  for (const int signal : endingSignals) {
+  forEachEndingSignal([&caught](int signal) { sigaddset(&caught.sa_mask, signal); });
+  forEachEndingSignal([&caught](int signal) {
     struct sigaction before {};
     if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) {
       (void)::sigaction(signal, &caught, nullptr);
     }
-  }
+  });
 }
 
 // Waits until a non-blocking descriptor is ready for `events`.
