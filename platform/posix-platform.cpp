@@ -335,7 +335,16 @@ WriteOutcome PosixPlatform::writeAt(Handle handle, std::int64_t offset,
   return {done, false};
 }
 
-void PosixPlatform::close(Handle handle) { ::close(handle); }
+CloseOutcome PosixPlatform::close(Handle handle) {
+  // subtle: a close cut short by a signal has closed the handle all the
+  // same (and every signal that could cut it short ends the process).
+  if (::close(handle) == 0 || errno == EINTR) {
+    return CloseOutcome::Closed;
+  }
+  return writeFailureOf(static_cast<std::uint32_t>(errno)) == WriteFailure::NoRoom
+             ? CloseOutcome::NoRoom
+             : CloseOutcome::Refused;
+}
 
 void PosixPlatform::removeFile(std::string_view name) {
   std::array<char, PATH_MAX> path{};
