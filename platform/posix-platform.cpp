@@ -6,6 +6,7 @@
 #include "platform/terminal-line.h"
 #include "platform/write-failure.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -228,7 +229,10 @@ bool PosixPlatform::inputIsTerminal() {
   return *inputTerminal;
 }
 
-ReadOutcome PosixPlatform::readStandardInput(std::span<char> into) {
+namespace {
+
+// One read of standard input, waited for.
+ReadOutcome readWaiting(std::span<char> into) {
   ssize_t got{};
   while ((got = ::read(standardInput, into.data(), into.size())) < 0) {
     if (errno == EINTR) {
@@ -241,12 +245,33 @@ ReadOutcome PosixPlatform::readStandardInput(std::span<char> into) {
     }
     return {0, true};
   }
-  auto count{static_cast<std::size_t>(got)};
+  return {static_cast<std::size_t>(got), false};
+}
+
+} // namespace
+
+ReadOutcome PosixPlatform::readStandardInput(std::span<char> into) {
   if (inputIsTerminal()) {
-    lineUnfinished = endsInsideLine(into, count);
-    count = presentTerminalLine(into, count);
+    return readTerminal(into);
   }
-  return {count, false};
+  return readWaiting(into);
+}
+
+// One line of the terminal: in line mode every read is one, otherwise the
+// lines after the first of a read are kept for the reads after it.
+ReadOutcome PosixPlatform::readTerminal(std::span<char> into) {
+  into = into.first(std::min(into.size(), typedAhead.bytes.size()));
+  std::size_t count{takeTypedAhead(typedAhead, into)};
+  if (count == 0) {
+    const ReadOutcome got{readWaiting(into)};
+    if (got.failed) {
+      return got;
+    }
+    count = got.count;
+  }
+  count = keepAfterFirstLine(into, count, typedAhead);
+  lineUnfinished = endsInsideLine(into, count);
+  return {presentTerminalLine(into, count), false};
 }
 
 WriteOutcome PosixPlatform::write(Handle handle, std::span<const char> bytes) {

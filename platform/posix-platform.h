@@ -33,9 +33,11 @@ public:
 
 private:
   bool inputIsTerminal();
+  ReadOutcome readTerminal(std::span<char> into);
 
   std::optional<bool> inputTerminal; // standard input is a terminal, once asked
   bool lineUnfinished{false};        // the last terminal read took part of a line
+  TypedAhead typedAhead{};           // lines a terminal read delivered after its first
 };
 
 } // namespace niz::platform

@@ -266,5 +266,28 @@ TEST(FaultMatrix, OverlongTypedLineLeavesOnlyTheLinesAfterIt) {
   }
 }
 
+// A parent that left the terminal out of line mode (-icanon): the answers
+// pasted at once arrive in one read, and each is taken in its turn, none
+// dropped as the rest of the first line.
+TEST(FaultMatrix, AnswersPastedIntoATerminalOutOfLineMode) {
+  const std::string pasted{"3\n1 0\n1\n"};
+  std::string listing;
+  for (int r{1}; r <= 3; ++r) {
+    listing += concat({screenLine(r, std::to_string(r) + ".0000"), crlf});
+  }
+  // Nothing is echoed; each read ends its prompt's line.
+  const std::string screen{
+      concat({askCount, crlf, formula, crlf, askStepAndStart, crlf, offerScreen, crlf, offerFile,
+              crlf, listing, stopMessage, crlf})};
+  const WorkDirectory directory;
+  const auto run{
+      testing::runWithTypedAhead(pasted, directory.path(), testing::LineMode::NonCanonical)};
+  EXPECT_EQ(run.result.exitStatus, 0);
+  EXPECT_EQ(run.result.standardError, "");
+  EXPECT_EQ(visible(run.result.standardOutput), visible(screen));
+  EXPECT_EQ(run.leftUnread, "");
+  EXPECT_TRUE(fs::is_empty(directory.path()));
+}
+
 } // namespace
 } // namespace niz::e2e

@@ -149,28 +149,34 @@ std::string takeAvailable(int descriptor) {
   return taken;
 }
 
-// Canonical input and echo, no output post-processing, as on a user's
-// terminal; set before anything is typed, so the program's own set-up of
-// the same mode changes nothing.
-void setTerminalMode(int slave) {
+// Canonical input and echo as on a user's terminal, or neither as a parent
+// that left the terminal raw; no output post-processing; set before
+// anything is typed, so the program's own set-up of the same mode changes
+// nothing.
+void setTerminalMode(int slave, LineMode lines) {
   termios mode{};
   ::tcgetattr(slave, &mode);
   mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   mode.c_lflag |= static_cast<tcflag_t>(ICANON | ECHO);
+  if (lines == LineMode::NonCanonical) {
+    mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    mode.c_cc[VMIN] = 1;
+    mode.c_cc[VTIME] = 0;
+  }
   ::tcsetattr(slave, TCSANOW, &mode);
 }
 
 } // namespace
 
-TypedAheadRun runWithTypedAhead(std::string_view typed,
-                                const std::filesystem::path& workDirectory) {
+TypedAheadRun runWithTypedAhead(std::string_view typed, const std::filesystem::path& workDirectory,
+                                LineMode mode) {
   TypedAheadRun run{{{}, {}, -1}, {}};
   Terminal terminal{openPseudoTerminal()};
   if (terminal.master < 0) {
     return run;
   }
   const int slave{openAbove(terminal.name, O_RDWR | O_NOCTTY | O_NONBLOCK)};
-  setTerminalMode(slave);
+  setTerminalMode(slave, mode);
   if (::write(terminal.master, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size())) {
     ADD_FAILURE() << "typing into the terminal failed: errno " << errno;
   }
@@ -190,6 +196,8 @@ TypedAheadRun runWithTypedAhead(std::string_view typed,
         child, {{err.readEnd, &run.result.standardError, false}}, {notOpen, {}}, {}, notOpen, {}};
     run.result.exitStatus = superviseUntilEnd(supervision);
     run.leftUnread = takeAvailable(slave);
+    makeNonBlocking(terminal.master);
+    run.result.standardOutput = takeAvailable(terminal.master);
   }
   closeIfOpen(err.readEnd);
   int held{slave};
