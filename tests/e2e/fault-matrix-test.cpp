@@ -43,11 +43,19 @@ std::string recordsUpTo(int count) {
   return records;
 }
 
+// The screen line of element r with b = 1 and k = 0; an index of six
+// digits does not fit its field.
+std::string elementLine(int r) {
+  const std::string value{std::to_string(r) + ".0000"};
+  return r <= 99999 ? screenLine(r, value)
+                    : concat({"       i=*****         d=", rightJustified(value, 15)});
+}
+
 // The screen listing of n = count with b = 1 and k = 0 through pipes.
 std::string listingUpTo(int count) {
   std::string listing{redirectedDialogue()};
   for (int r{1}; r <= count; ++r) {
-    listing += concat({crlf, screenLine(r, std::to_string(r) + ".0000")});
+    listing += concat({crlf, elementLine(r)});
   }
   return concat({listing, crlf, stopMessage, crlf});
 }
@@ -113,6 +121,9 @@ const FaultCase faultCases[] = {
     // Its writer stays: the run must end on its last answer, not on the writer's leaving.
     {"non-blocking input, writer left open", {Stream::NonBlockingPipeLeftOpen, pipe, pipe, {}, {}},
      noLimits, "2\n1 0\n1\n", listingUpTo(2), false, "", 0, std::nullopt},
+    // Each full pipe is waited on until the reader has made room again.
+    {"standard output a non-blocking pipe, read slowly", {pipe, Stream::NonBlockingPipe, pipe, {}, {}},
+     noLimits, "100000\n1 0\n1\n", listingUpTo(100000), false, "", 0, std::nullopt},
     // A held piece is too large for one message: it goes a record at a time.
     {"standard output a datagram socket", {pipe, Stream::DatagramSocket, pipe, {}, {}}, noLimits,
      "20000\n1 0\n1\n", listingUpTo(20000), false, "", 0, std::nullopt},

@@ -84,6 +84,11 @@ OutputSide outputSide(const StreamPlan& plan) {
     const Pipe pipe{makePipe()};
     return {pipe.writeEnd, pipe};
   }
+  case Stream::NonBlockingPipe: {
+    const Pipe pipe{makePipe()};
+    makeNonBlocking(pipe.writeEnd);
+    return {pipe.writeEnd, pipe};
+  }
   case Stream::FullDevice:
     return {openAbove("/dev/full", O_WRONLY), {notOpen, notOpen}};
   case Stream::File:
@@ -99,12 +104,15 @@ OutputSide outputSide(const StreamPlan& plan) {
     return {ends.readEnd, {ends.writeEnd, notOpen}};
   }
   case Stream::Closed:
-  case Stream::NonBlockingPipe:
   case Stream::NonBlockingPipeLeftOpen:
     break;
   }
   return {notOpen, {notOpen, notOpen}};
 }
+
+// What a slow reader of standard output takes each round: a page, so that
+// a listing fills the pipe again and again.
+constexpr std::size_t slowReads{4096};
 
 Pipe pipeUnlessClosed(Stream stream) {
   return stream == Stream::Closed ? Pipe{notOpen, notOpen} : makePipe();
@@ -242,7 +250,8 @@ RunResult runWithStreams(std::string_view input, const std::filesystem::path& wo
   Supervision run{
       child,
       {{out.pipe.readEnd, &result.standardOutput, false, plan.readerLeavesAfter.value_or(SIZE_MAX),
-        plan.output == Stream::DatagramSocket},
+        plan.output == Stream::DatagramSocket,
+        plan.output == Stream::NonBlockingPipe ? slowReads : SIZE_MAX},
        {err.readEnd, &result.standardError, false}},
       {in.writeEnd, input, plan.input == Stream::NonBlockingPipeLeftOpen},
       {},

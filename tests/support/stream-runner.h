@@ -17,7 +17,8 @@ namespace niz::testing {
 enum class Stream : std::uint8_t {
   Pipe,                    // a pipe the test feeds or drains
   Closed,                  // not open when the program starts
-  NonBlockingPipe,         // standard input: a non-blocking pipe, filled once the program waits
+  NonBlockingPipe,         // standard input: a non-blocking pipe, filled once the program
+                           // waits; standard output: one read slowly, a page at a time
   NonBlockingPipeLeftOpen, // the same, its writer open until the program has ended
   FullDevice,              // standard output: /dev/full
   File,                    // standard output: the file outputFile, read back as the output
