@@ -89,6 +89,12 @@ const Stream pipe{Stream::Pipe};
 const Stream closed{Stream::Closed};
 const ResourceLimits noLimits{};
 const ResourceLimits fileSizeLimit{std::nullopt, std::nullopt, false, sizeLimit};
+// A device that takes at most a page per write, and refuses more with EINVAL.
+const ResourceLimits pagePerWrite{[] {
+  ResourceLimits limits{};
+  limits.outputWriteLimit = 4096;
+  return limits;
+}()};
 
 // fault | streams | limits | input | output | prefix | error | status | records
 // clang-format off
@@ -124,6 +130,9 @@ const FaultCase faultCases[] = {
     // Each full pipe is waited on until the reader has made room again.
     {"standard output a non-blocking pipe, read slowly", {pipe, Stream::NonBlockingPipe, pipe, {}, {}},
      noLimits, "100000\n1 0\n1\n", listingUpTo(100000), false, "", 0, std::nullopt},
+    // A held piece is too large for the device's writes: it goes a record at a time.
+    {"standard output a device with a limit per write", {pipe, pipe, pipe, {}, {}}, pagePerWrite,
+     "20000\n1 0\n1\n", listingUpTo(20000), false, "", 0, std::nullopt},
     // A held piece is too large for one message: it goes a record at a time.
     {"standard output a datagram socket", {pipe, Stream::DatagramSocket, pipe, {}, {}}, noLimits,
      "20000\n1 0\n1\n", listingUpTo(20000), false, "", 0, std::nullopt},
