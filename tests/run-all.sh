@@ -9,7 +9,8 @@
 #
 #   bash tests/run-all.sh          the whole suite (about 10 minutes on an
 #                                  idle 2-core machine, after the installs)
-#   bash tests/run-all.sh --quick  the plain build and its tests only
+#   bash tests/run-all.sh --quick  the plain build and its tests, but for the
+#                                  two builds of everything compared
 set -euo pipefail
 cd "$(dirname "$0")/.."
 quick=false
@@ -62,7 +63,7 @@ if $quick; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DNIZ_BENCH=OFF \
     -DNIZ_WERROR=ON
   cmake --build build -j"$jobs"
-  ctest --test-dir build --output-on-failure --no-tests=error -j"$jobs"
+  ctest --test-dir build --output-on-failure --no-tests=error -j"$jobs" -LE reproducibility
   pass_done "plain build and tests"
   echo "== quick subset: $((SECONDS - started)) s"
   exit 0
