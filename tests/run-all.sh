@@ -45,11 +45,11 @@ pass_done() {
 }
 
 # The Debian 12 (bookworm) packages of each pass.
-packages=(g++ cmake make libgtest-dev groff-base man-db dpkg-dev file binutils lintian debhelper devscripts git)
+packages=(g++ cmake make libgtest-dev groff-base man-db dpkg-dev file binutils lintian build-essential debhelper devscripts git)
 if ! $quick; then
   packages+=(libbenchmark-dev clang-format-14 clang libclang-rt-14-dev
     g++-mingw-w64-x86-64-posix wine wine64 googletest
-    chromium clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
+    chromium clang-14 lld-14 llvm-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
     libclang-rt-14-dev-wasm32 binaryen)
   # subtle: a Node.js from elsewhere (NodeSource's, say) brings its own npm and
   # conflicts with Debian's; Debian's are installed only where there is none.
