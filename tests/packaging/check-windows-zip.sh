@@ -3,7 +3,8 @@
 # a stripped Windows program, and the guide and the licence with CR LF line
 # ends, line for line those of the sources; and that the guide names the
 # folder the ZIP unpacks to. Given an EMULATOR (Wine), also runs the niz.exe
-# of the ZIP through a whole file-branch dialogue, byte for byte.
+# of the ZIP through a whole file-branch dialogue, byte for byte, and the
+# guide's cd command from a prompt on another drive.
 # Usage: check-windows-zip.sh CPACK BUILD_DIR SCRATCH_DIR GUIDE LICENSE [EMULATOR]
 set -euo pipefail
 cpack="$1"
@@ -40,5 +41,11 @@ grep -qF "$unpacksTo\\niz.exe" "$guide" ||
 if [[ -n "$emulator" ]]; then
   mkdir -p "$scratch/run"
   checkFileDialogue "$scratch/run" "$emulator" "$folder/niz.exe"
+  # The guide's cd works from a prompt on another drive: Wine starts on Z:,
+  # the Documents folder is on C:.
+  goTo="$(grep -m 1 '^    cd ' "$guide" | sed 's/^ *//')"
+  arrived="$(cd "$scratch/run" && "$emulator" cmd /c "$goTo && cd" </dev/null 2>/dev/null | tr -d '\r')"
+  [[ "$arrived" == C:\\*\\Documents ]] ||
+    fail "the guide's \"$goTo\" from drive Z: ends in \"$arrived\", not in Documents on C:"
 fi
 exit "$failed"
