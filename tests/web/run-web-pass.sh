@@ -24,6 +24,8 @@ command -v node >/dev/null 2>&1 || skip "no Node.js"
 command -v npm >/dev/null 2>&1 || skip "no npm"
 command -v python3 >/dev/null 2>&1 || skip "no python3 for the pseudo-terminal runs"
 command -v clang++-14 >/dev/null 2>&1 || command -v clang++ >/dev/null 2>&1 || skip "no clang++"
+command -v llvm-ar-14 >/dev/null 2>&1 || command -v llvm-ar >/dev/null 2>&1 ||
+  skip "no llvm-ar-14 (Debian package llvm-14)"
 command -v wasm-opt >/dev/null 2>&1 || skip "no wasm-opt (Debian package binaryen)"
 [ -f /usr/lib/wasm32-wasi/libc.a ] || skip "no WASI C library (Debian package wasi-libc)"
 [ -f /usr/lib/wasm32-wasi/libc++.a ] || [ -f /usr/lib/llvm-14/lib/wasm32-wasi/libc++.a ] ||
