@@ -5,9 +5,12 @@ Usage: pty-run.py PROGRAM FOLDER RUNS_JSON
 
 RUNS_JSON is a list of runs in FOLDER, one after another; a run is a list of
 typed chunks (each ends with Enter "\\r", Ctrl-D "\\x04" or Ctrl-C "\\x03";
-"\\x7f" is Backspace), or the string "remove", which removes "nizovi"
-between runs. Each chunk is typed only when the program waits in a read of
-its standard input, and after all it wrote so far was taken.
+"\\x7f" is Backspace, "\\x1a" Ctrl-Z and "\\x16" Ctrl-V), or the string
+"remove", which removes "nizovi" between runs. A Ctrl-Z is typed behind a
+Ctrl-V, whether the chunk has one or not: Linux's terminal would stop the
+program at a bare one, and the page delivers the character either way.
+Each chunk is typed only when the program waits in a read of its standard
+input, and after all it wrote so far was taken.
 
 Prints a JSON list, one entry a run: the terminal's bytes (latin-1), the exit
 status (128 + the signal for a program a signal ended, as a shell shows
@@ -18,7 +21,7 @@ The terminal keeps canonical input and passes the program's bytes unchanged
 (no output processing, so its CR LF arrives as written). Echo is off; this
 script echoes what it types as the page's terminal does: a typed character
 as itself, Backspace over a character as BS blank BS, Enter as CR LF,
-Ctrl-D as nothing, Ctrl-C as ^C.
+Ctrl-D as nothing, Ctrl-C as ^C, Ctrl-Z as ^Z, Ctrl-V as nothing.
 """
 import fcntl
 import json
@@ -70,10 +73,27 @@ def echo_of(chunk, line):
         elif byte == 0x03:
             line.clear()
             shown += b"^C"
+        elif byte == 0x16:
+            pass
+        elif byte == 0x1A:
+            line.append(byte)
+            shown += b"^Z"
         else:
             line.append(byte)
             shown += bytes([byte])
     return shown
+
+
+def keystrokes(chunk):
+    """The bytes that type `chunk` at Linux's terminal: Ctrl-Z behind Ctrl-V."""
+    typed = b""
+    literal = False
+    for byte in chunk.encode("latin-1"):
+        if byte == 0x1A and not literal:
+            typed += b"\x16"
+        typed += bytes([byte])
+        literal = byte == 0x16 and not literal
+    return typed
 
 
 def drain(master, into):
@@ -136,7 +156,7 @@ def run_once(program, folder, chunks):
                 break  # waits for more than the run types: a fault of the table
             chunk = pending.pop(0)
             reads_at_typing = reads_done(pid)
-            os.write(master, chunk.encode("latin-1"))
+            os.write(master, keystrokes(chunk))
             transcript.extend(echo_of(chunk, line))
             last_typed = time.monotonic()
     ended = time.monotonic()
