@@ -110,6 +110,7 @@ async function downloaded(tab) {
     return null;
   }
   const bytes = await tab.download("a.download", "nizovi", Number(/\((\d+) bytes\)/.exec(shown)?.[1]));
+  assert.notEqual(bytes, null, "the page's link saves nizovi");
   assert.match(shown, new RegExp(`\\(${bytes.length} bytes\\)`), "the page shows the byte count");
   return bytes;
 }
