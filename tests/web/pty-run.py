@@ -5,12 +5,9 @@ Usage: pty-run.py PROGRAM FOLDER RUNS_JSON
 
 RUNS_JSON is a list of runs in FOLDER, one after another; a run is a list of
 typed chunks (each ends with Enter "\\r", Ctrl-D "\\x04" or Ctrl-C "\\x03";
-"\\x7f" is Backspace, "\\x1a" Ctrl-Z and "\\x16" Ctrl-V), or the string
-"remove", which removes "nizovi" between runs. A Ctrl-Z is typed behind a
-Ctrl-V, whether the chunk has one or not: Linux's terminal would stop the
-program at a bare one, and the page delivers the character either way.
-Each chunk is typed only when the program waits in a read of its standard
-input, and after all it wrote so far was taken.
+"\\x7f" is Backspace), or the string "remove", which removes "nizovi"
+between runs. Each chunk is typed only when the program waits in a read of
+its standard input, and after all it wrote so far was taken.
 
 Prints a JSON list, one entry a run: the terminal's bytes (latin-1), the exit
 status (128 + the signal for a program a signal ended, as a shell shows
@@ -20,8 +17,13 @@ wait for input and from the last chunk typed to the exit.
 The terminal keeps canonical input and passes the program's bytes unchanged
 (no output processing, so its CR LF arrives as written). Echo is off; this
 script echoes what it types as the page's terminal does: a typed character
-as itself, Backspace over a character as BS blank BS, Enter as CR LF,
-Ctrl-D as nothing, Ctrl-C as ^C, Ctrl-Z as ^Z, Ctrl-V as nothing.
+as itself, a control character as ^ and its letter (Ctrl-Z as ^Z), Ctrl-V
+as ^ BS, Backspace over a character as BS blank BS once for each column it
+took, Enter as CR LF, Ctrl-D as nothing, Ctrl-C as ^C.
+
+Ctrl-Z ("\\x1a") is the end-of-input character, as the page types it: the
+terminal gets it behind its literal-next key, Ctrl-V, unless the chunk
+types Ctrl-V before it already.
 """
 import fcntl
 import json
@@ -58,34 +60,38 @@ def reads_done(pid):
 
 
 def echo_of(chunk, line):
-    """The echo of typing `chunk` onto the partly typed `line`."""
+    """The echo of typing `chunk` onto the partly typed `line` (a list of
+    the typed characters' widths on the screen)."""
     shown = b""
+    literal = False
     for byte in chunk.encode("latin-1"):
-        if byte == 0x0D:
+        if literal or byte not in (0x0D, 0x7F, 0x04, 0x03, 0x16):
+            literal = False
+            if byte < 0x20 and byte != 0x09:
+                shown += b"^" + bytes([byte + 0x40])
+                line.append(2)
+            else:
+                shown += bytes([byte])
+                line.append(1)
+        elif byte == 0x0D:
             shown += b"\r\n"
             line.clear()
         elif byte == 0x7F:
             if line:
-                line.pop()
-                shown += b"\b \b"
+                shown += b"\b \b" * line.pop()
         elif byte == 0x04:
             line.clear()
         elif byte == 0x03:
             line.clear()
             shown += b"^C"
-        elif byte == 0x16:
-            pass
-        elif byte == 0x1A:
-            line.append(byte)
-            shown += b"^Z"
         else:
-            line.append(byte)
-            shown += bytes([byte])
+            literal = True
+            shown += b"^\b"
     return shown
 
 
-def keystrokes(chunk):
-    """The bytes that type `chunk` at Linux's terminal: Ctrl-Z behind Ctrl-V."""
+def typed_at_terminal(chunk):
+    """The bytes that type `chunk` at the terminal: Ctrl-Z behind Ctrl-V."""
     typed = b""
     literal = False
     for byte in chunk.encode("latin-1"):
@@ -156,7 +162,7 @@ def run_once(program, folder, chunks):
                 break  # waits for more than the run types: a fault of the table
             chunk = pending.pop(0)
             reads_at_typing = reads_done(pid)
-            os.write(master, keystrokes(chunk))
+            os.write(master, typed_at_terminal(chunk))
             transcript.extend(echo_of(chunk, line))
             last_typed = time.monotonic()
     ended = time.monotonic()

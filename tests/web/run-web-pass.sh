@@ -69,7 +69,9 @@ fi
 tests="$here/dialogues-in-engines.test.js"
 chromium=${CHROMIUM:-$(command -v chromium || command -v chromium-browser || true)}
 if [ -n "$chromium" ]; then
-  tests="$tests $here/niz-page.test.js"
+  for page_test in "$here"/niz-page.test.js "$here"/page-*.test.js; do
+    [ ! -e "$page_test" ] || tests="$tests $page_test"
+  done
 else
   echo "web pass: the page's own tests in Chromium skipped: no chromium (Debian package chromium)"
 fi
