@@ -23,6 +23,7 @@ async function launchPuppeteer(options) {
   });
   return {
     version: await browser.version(),
+    pid: browser.process().pid, // the browser's, whose children draw the pages
     async open(url, viewport) {
       const page = await context.newPage();
       await page.setViewport(viewport);

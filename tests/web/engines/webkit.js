@@ -79,6 +79,7 @@ async function launch() {
   const version = (await driver.getCapabilities()).get("browserVersion");
   return {
     version: `MiniBrowser/${version}`,
+    pid: service.pid, // the driver's, whose MiniBrowser's children draw the pages
     // One window serves every dialogue: each opens the page anew.
     async open(url, viewport) {
       await driver.manage().window().setRect({ width: viewport.width, height: viewport.height });
