@@ -58,10 +58,10 @@ step "number conversions, the WebAssembly build against the Linux build"
 "$here/check-conversions.sh" "$build"
 
 # MiniBrowser, WebKit's, needs a display even for a test.
-display=
+with_display() { "$@"; }
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && command -v WebKitWebDriver >/dev/null 2>&1; then
   if command -v xvfb-run >/dev/null 2>&1 && command -v xauth >/dev/null 2>&1; then
-    display="xvfb-run -a"
+    with_display() { xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
   else
     echo "web pass: no xvfb-run and xauth for WebKit's display (Debian packages xvfb and xauth)"
   fi
@@ -77,9 +77,10 @@ else
 fi
 
 step "niz.html in Chromium, Firefox and WebKit against the Linux program"
+NIZ_PAGE="$build/niz.html" NIZ_NATIVE="$native" NIZ_WEB_OUT="$build" CHROMIUM="$chromium"
+export NIZ_PAGE NIZ_NATIVE NIZ_WEB_OUT CHROMIUM
 # shellcheck disable=SC2086
-NIZ_PAGE="$build/niz.html" NIZ_NATIVE="$native" NIZ_WEB_OUT="$build" CHROMIUM="$chromium" \
-  $display node --test --test-concurrency=1 $tests
+with_display node --test --test-concurrency=1 $tests
 node -e '
   for (const [engine, f] of Object.entries(require(process.argv[1]))) {
     if (f.skipped) {

@@ -82,8 +82,17 @@ async function launch() {
     pid: service.pid, // the driver's, whose MiniBrowser's children draw the pages
     // One window serves every dialogue: each opens the page anew.
     async open(url, viewport) {
-      await driver.manage().window().setRect({ width: viewport.width, height: viewport.height });
       await driver.get(url);
+      // The window's size holds MiniBrowser's own bars: the page gets the
+      // viewport's size once they are added.
+      const inner = await evaluate(driver, "({ width: window.innerWidth, height: window.innerHeight })");
+      if (inner.width !== viewport.width || inner.height !== viewport.height) {
+        const outer = await driver.manage().window().getRect();
+        await driver.manage().window().setRect({
+          width: outer.width + viewport.width - inner.width,
+          height: outer.height + viewport.height - inner.height,
+        });
+      }
       return tab(driver, home);
     },
     async close() {
