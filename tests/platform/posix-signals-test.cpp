@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -124,12 +125,13 @@ TEST(PosixSignals, AnEndingSignalIgnoredAtTheStartStaysIgnored) {
   }
 }
 
-// The program's own faults end it as the system ends it; a full file and a
-// reader gone are reported instead.
-TEST(PosixSignals, FaultsKeepTheSystemsActionAndTwoAreIgnored) {
+// The program's own faults keep whatever action they had (the system's, or
+// a sanitizer's); a full file and a reader gone are reported instead of
+// ending the run, so their signals are ignored.
+TEST(PosixSignals, FaultsKeepTheirActionAndTwoAreIgnored) {
   struct DispositionCase {
     int signal;   // the signal
-    bool ignored; // SIG_IGN after the set-up, else SIG_DFL
+    bool ignored; // SIG_IGN after the set-up, else what it had before
   };
   // signal | ignored
   const DispositionCase cases[] = {
@@ -138,12 +140,17 @@ TEST(PosixSignals, FaultsKeepTheSystemsActionAndTwoAreIgnored) {
   };
   const pid_t child{::fork()};
   if (child == 0) {
+    std::vector<struct sigaction> before(std::size(cases));
+    for (std::size_t row{0}; row < std::size(cases); ++row) {
+      ::sigaction(cases[row].signal, nullptr, &before[row]);
+    }
     operatingSystem().prepareProcess();
-    for (const DispositionCase& row : cases) {
+    for (std::size_t row{0}; row < std::size(cases); ++row) {
       struct sigaction now {};
-      ::sigaction(row.signal, nullptr, &now);
-      if (now.sa_handler != (row.ignored ? SIG_IGN : SIG_DFL)) {
-        ::_exit(row.signal);
+      ::sigaction(cases[row].signal, nullptr, &now);
+      const auto expected{cases[row].ignored ? SIG_IGN : before[row].sa_handler};
+      if (now.sa_handler != expected) {
+        ::_exit(cases[row].signal);
       }
     }
     ::_exit(0);
