@@ -246,6 +246,24 @@ bool devicesCanBeHidden(std::string& why) {
   return false;
 }
 
+bool writeLimitsCanBeSet(std::string& why) {
+  const pid_t probe{::fork()};
+  if (probe == 0) {
+    ::_exit(limitOutputWrites(4096) ? 0 : errno);
+  }
+  int waitStatus{0};
+  if (probe < 0 || ::waitpid(probe, &waitStatus, 0) != probe) {
+    why = "fork failed";
+    return false;
+  }
+  if (WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0) {
+    return true;
+  }
+  why = std::string{"no seccomp filter can be set: "} +
+        (WIFEXITED(waitStatus) ? std::strerror(WEXITSTATUS(waitStatus)) : "the probe died");
+  return false;
+}
+
 Terminal openPseudoTerminal() {
   const int master{aboveStandardStreams(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC))};
   char name[256]{};

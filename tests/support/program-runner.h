@@ -35,6 +35,9 @@ struct ResourceLimits {
 // Whether a run withoutDevices can be had here (it needs root and mount
 // namespaces); when not, `why` says what failed.
 bool devicesCanBeHidden(std::string& why);
+// Whether a run with an outputWriteLimit can be had here (it needs a seccomp
+// filter); when not, `why` says what failed.
+bool writeLimitsCanBeSet(std::string& why);
 
 // Which standard streams are the terminal in runOnTerminal.
 enum class TerminalSides : std::uint8_t {
