@@ -30,6 +30,9 @@ struct ResourceLimits {
   // Writes of more bytes to standard output are refused with EINVAL, as by
   // a device with a limit per write.
   std::optional<std::uint32_t> outputWriteLimit{};
+  // An alarm this many microseconds after the exec: the timer of a timeout
+  // started before the program, which survives the exec.
+  std::optional<std::uint32_t> alarmAfter{};
 };
 
 // Whether a run withoutDevices can be had here (it needs root and mount
