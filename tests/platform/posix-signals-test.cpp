@@ -5,6 +5,7 @@
 #include "platform/posix-platform.h"
 
 #include <csignal>
+#include <cstddef>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -125,13 +126,12 @@ TEST(PosixSignals, AnEndingSignalIgnoredAtTheStartStaysIgnored) {
   }
 }
 
-// The program's own faults keep whatever action they had (the system's, or
-// a sanitizer's); a full file and a reader gone are reported instead of
-// ending the run, so their signals are ignored.
-TEST(PosixSignals, FaultsKeepTheirActionAndTwoAreIgnored) {
+// The program's own faults end it as the system ends it; a full file and a
+// reader gone are reported instead.
+TEST(PosixSignals, FaultsKeepTheSystemsActionAndTwoAreIgnored) {
   struct DispositionCase {
     int signal;   // the signal
-    bool ignored; // SIG_IGN after the set-up, else what it had before
+    bool ignored; // SIG_IGN after the set-up, else as it was before
   };
   // signal | ignored
   const DispositionCase cases[] = {
@@ -140,16 +140,19 @@ TEST(PosixSignals, FaultsKeepTheirActionAndTwoAreIgnored) {
   };
   const pid_t child{::fork()};
   if (child == 0) {
-    std::vector<struct sigaction> before(std::size(cases));
+    // subtle: the sanitizer build's run-time library holds some faults
+    // itself, so "as the system ends it" is the action found at the start.
+    void (*before[std::size(cases)])(int){};
     for (std::size_t row{0}; row < std::size(cases); ++row) {
-      ::sigaction(cases[row].signal, nullptr, &before[row]);
+      struct sigaction was {};
+      ::sigaction(cases[row].signal, nullptr, &was);
+      before[row] = was.sa_handler;
     }
     operatingSystem().prepareProcess();
     for (std::size_t row{0}; row < std::size(cases); ++row) {
       struct sigaction now {};
       ::sigaction(cases[row].signal, nullptr, &now);
-      const auto expected{cases[row].ignored ? SIG_IGN : before[row].sa_handler};
-      if (now.sa_handler != expected) {
+      if (now.sa_handler != (cases[row].ignored ? SIG_IGN : before[row])) {
         ::_exit(cases[row].signal);
       }
     }
