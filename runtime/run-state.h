@@ -2,8 +2,8 @@
 // of all of them that tests start each run with.
 //
 // The objects, each with its owner:
-// - the I/O state: the statement in progress, the unit table with its
-//   generation, the console units, their buffers and name, whether standard
+// - the I/O state: the statement in progress, the unit table, the console
+//   units, their buffers and name, whether standard
 //   input is a terminal, what output is held back and what a file unit has
 //   read ahead (ioState(), units/io-state.h);
 // - the bytes of the held output and of the read-ahead, which need no
@@ -20,8 +20,6 @@
 //   terminal, once asked, and the handler of an integer division by zero
 //   that start-up installs (platform/posix-platform.cpp,
 //   platform/windows-platform.cpp); a test platform keeps its own.
-// A repeated write keeps its unit in the program's own loop, not here: the
-// unit table's generation tells it whether that unit still holds.
 #pragma once
 
 #include "platform/platform.h"

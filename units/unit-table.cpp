@@ -42,7 +42,6 @@ std::size_t freeSlot() {
 void takeSlot(UnitNumber number, Unit& unit) {
   UnitTable& table{ioState().table};
   table.slots[freeSlot()] = {number, &unit};
-  ++table.generation;
 }
 
 void releaseSlots(UnitNumber number) {
@@ -52,7 +51,6 @@ void releaseSlots(UnitNumber number) {
       slot = {console, nullptr};
     }
   }
-  ++table.generation;
 }
 
 } // namespace niz
