@@ -235,13 +235,12 @@ constexpr UnitSteps consoleSteps{
     .endPlacedRecords = endPlacedConsoleRecords,
 };
 
-// subtle: the handle is never used: the console reads standard input and
-// writes standard output whichever unit serves.
+// The console reads standard input and writes standard output whichever
+// unit serves, so it has no handle of its own.
 Unit makeConsoleUnit(IoState& state, std::size_t which) {
   Unit unit{};
   unit.name = state.consoleName.data();
   unit.nameLength = state.consoleName.size();
-  unit.handle = which == 0 ? platform::standardInput : platform::standardOutput;
   unit.buffer = RecordBuffer{state.consoleBuffers[which].data(), consoleBufferSize, 0, -1};
   unit.currentRecord = 1;
   unit.steps = &consoleSteps;
@@ -256,7 +255,6 @@ void createConsoleUnits(bool inputIsTerminal, bool outputIsTerminal) {
   state.consoleName = {'C', 'O', 'N'};
   state.consoleUnits[0] = makeConsoleUnit(state, 0);
   state.consoleUnit = &state.consoleUnits[0];
-  state.table.slots[0].unit = state.consoleUnit;
   if (!(inputIsTerminal && outputIsTerminal)) {
     state.consoleUnits[1] = makeConsoleUnit(state, 1);
     state.consoleOutputUnit = &state.consoleUnits[1];

@@ -11,7 +11,6 @@ Unit* findUnit(UnitNumber number) {
   Unit* found{nullptr};
   if (number == console) {
     found = consoleUnitFor(state.statement.kind);
-    state.table.slots[0].unit = found;
   } else if (const std::size_t slot{slotOf(number)}; slot != 0) {
     found = state.table.slots[slot].unit;
   }

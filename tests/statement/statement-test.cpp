@@ -391,5 +391,23 @@ TEST_F(StatementMisuse, AContinuedReadWithNoneWaitingIsAnInternalError) {
   }
 }
 
+TEST_F(StatementMisuse, AFreeFormNumberWrittenIsAnInternalError) {
+  const double real{0.5};
+  struct Case {
+    std::string_view name; // the value written
+    Item value;            // as an item
+  };
+  // value | item
+  const Case cases[]{{"an integer", item(7)}, {"a real", item(real)}};
+  for (const Case& c : cases) {
+    startRun(false, false);
+    const std::optional<int> status{exitOf([&] {
+      beginWrite(console, freeForm, noRecord, {item("ab"), c.value}, ItemBatchEnd::EndOfStatement);
+    })};
+    EXPECT_EQ(status, std::optional<int>{255}) << c.name;
+    EXPECT_EQ(fake.standardError, "\r\ninternal error: free-form output of a number\r\n") << c.name;
+  }
+}
+
 } // namespace
 } // namespace niz
