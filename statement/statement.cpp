@@ -162,9 +162,9 @@ void closeUnit(UnitNumber number, Disposition disposition) {
 void closeAllUnits() {
   IoState& state{ioState()};
   for (std::size_t slot{1}; slot < state.table.slots.size(); ++slot) {
-    const UnitSlot held{state.table.slots[slot]};
-    if (held.unit != nullptr) {
-      closeConnection(held.number, *held.unit, Disposition::None);
+    const UnitSlot connection{state.table.slots[slot]};
+    if (connection.unit != nullptr) {
+      closeConnection(connection.number, *connection.unit, Disposition::None);
     }
   }
   if (state.consoleUnit == nullptr) {

@@ -126,22 +126,22 @@ ErrorId writeHeldConsoleOutput(Unit&, const HeldOutput& held, std::span<const ch
 // The part of the record in the buffer: after its first part went out, the
 // carriage-control character is no longer at the front.
 void writeBufferedPart(Unit& unit) {
-  const std::size_t held{static_cast<std::size_t>(unit.buffer.position)};
+  const std::size_t placed{static_cast<std::size_t>(unit.buffer.position)};
   if (unit.recordStarted) {
-    writeChecked(unit, unit.buffer.storage, held);
+    writeChecked(unit, unit.buffer.storage, placed);
     return;
   }
-  if (held <= 1) {
+  if (placed <= 1) {
     if (unit.lineOpen) {
       writeCarriageControl(unit);
     }
     return;
   }
   if (unit.lineOpen) {
-    holdLineAndText(unit, lineEnd, {unit.buffer.storage + 1, held - 1});
+    holdLineAndText(unit, lineEnd, {unit.buffer.storage + 1, placed - 1});
     return;
   }
-  writeChecked(unit, unit.buffer.storage + 1, held - 1);
+  writeChecked(unit, unit.buffer.storage + 1, placed - 1);
 }
 
 // Writes a full console buffer out in the middle of a record.

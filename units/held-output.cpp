@@ -156,7 +156,7 @@ void holdPlaced(std::size_t count) { taken(count, true); }
 
 void writeOutHeldBefore(HeldOutputEvent) { writeOut(); }
 
-void writeOutHeldOfBefore(const Unit& unit, HeldOutputEvent event) {
+void writeOutHeldFor(const Unit& unit, HeldOutputEvent event) {
   if (ioState().held.unit == &unit) {
     writeOutHeldBefore(event);
   }

@@ -85,6 +85,6 @@ void holdPlaced(std::size_t count);
 void writeOutHeldBefore(HeldOutputEvent event);
 
 // The same, only when `unit` holds the bytes (the event concerns its file).
-void writeOutHeldOfBefore(const Unit& unit, HeldOutputEvent event);
+void writeOutHeldFor(const Unit& unit, HeldOutputEvent event);
 
 } // namespace niz

@@ -13,7 +13,7 @@
 #include "numbers/fixed-text.h"
 #include "support/double-samples.h"
 #include "support/exact-fixed-text.h"
-#include "transfer/memory-record.h"
+#include "support/memory-record.h"
 
 namespace niz {
 namespace {

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "units/files-fixture.h"
+#include "support/files-fixture.h"
 #include "units/held-output.h"
 #include "units/unit-table.h"
 
@@ -151,8 +151,8 @@ static_assert(fieldFirstLayout.usable && fullRoomLayout.usable && fullRoomLayout
 constexpr FormatList fieldFirstFormat{fieldFirstItems, &fieldFirstLayout};
 constexpr FormatList fullRoomFormat{fullRoomItems, &fullRoomLayout};
 
-// A repeated write skips the unit's lookup, and places its records straight
-// after the last, only while nothing else ran since its last write. Each
+// A repeated write finds its unit as any write does, once a batch, and
+// places the batch's records side by side where the unit gives room. Each
 // script runs once with repeated writes and once with plain write
 // statements; the screen, the file, the reports and the exit status must
 // agree. Steps: L a listing line (repeated), E an element of the file

@@ -14,7 +14,7 @@
 #include "errors/error-report.h"
 #include "support/fresh-run.h"
 #include "transfer/format-walk.h"
-#include "transfer/memory-record.h"
+#include "support/memory-record.h"
 #include "units/io-state.h"
 
 namespace niz {

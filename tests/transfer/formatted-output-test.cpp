@@ -14,7 +14,7 @@
 #include "app/program-formats.h"
 #include "transfer/field-editor.h"
 #include "transfer/format-walk.h"
-#include "transfer/memory-record.h"
+#include "support/memory-record.h"
 #include "units/record-buffer.h"
 
 namespace niz {

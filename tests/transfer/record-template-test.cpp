@@ -14,7 +14,7 @@
 #include "app/program-formats.h"
 #include "transfer/format-walk.h"
 #include "transfer/formatted-output.h"
-#include "transfer/memory-record.h"
+#include "support/memory-record.h"
 #include "transfer/template-write.h"
 
 namespace niz {

@@ -17,7 +17,7 @@
 #include "app/program-formats.h"
 #include "support/fresh-run.h"
 #include "transfer/formatted-input.h"
-#include "transfer/memory-record.h"
+#include "support/memory-record.h"
 #include "units/error-handoff.h"
 #include "units/io-state.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/kept-records.h"
-#include "units/files-fixture.h"
+#include "support/files-fixture.h"
 #include "units/held-output.h"
 #include "units/read-ahead.h"
 #include "units/unit-table.h"

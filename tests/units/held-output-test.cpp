@@ -13,7 +13,7 @@
 #include "runtime/start-and-stop.h"
 #include "statement/repeated-write.h"
 #include "statement/statement.h"
-#include "units/files-fixture.h"
+#include "support/files-fixture.h"
 
 namespace niz {
 namespace {
