@@ -1,5 +1,6 @@
 // The module's imports behind the platform seam, for the page's loader.
 #include "platform/browser-platform.h"
+#include "platform/page-contract.h"
 #include "platform/terminal-line.h"
 
 #include <cstdint>
@@ -40,7 +41,8 @@ void (*integerDivideHandler)(){nullptr};
 
 // Where the loader keeps the module's stack while a read waits for a line:
 // a header of two addresses (next free byte, end), then the saved frames.
-alignas(16) std::uint32_t waitArea[4096]{};
+alignas(16) std::uint32_t waitArea[page::waitAreaBytes / sizeof(std::uint32_t)]{};
+static_assert(sizeof waitArea == page::waitAreaBytes);
 
 std::int32_t clampedCount(std::size_t count) {
   // Requests are a record at most; the clamp only keeps the type honest.

@@ -9,9 +9,27 @@ class NizExit {
   }
 }
 
-// Refusals of create_new, as the platform seam numbers them.
-const Refusal = { Exists: 1, NotFound: 3 };
-const AccessMode = { ReadWrite: 0, ReadOnly: 1, WriteOnly: 2 };
+// The numbers this loader and the module share, stated once on this side
+// as platform/page-contract.h states them on the module's; a test compares
+// the two.
+const PageContract = {
+  refusalExists: 1,
+  refusalNotFound: 3,
+  accessReadWrite: 0,
+  accessReadOnly: 1,
+  accessWriteOnly: 2,
+  standardInput: 0,
+  standardOutput: 1,
+  standardError: 2,
+  waitAreaBytes: 16384,
+};
+// Refusals of create_new, and the access asked of a new file.
+const Refusal = { Exists: PageContract.refusalExists, NotFound: PageContract.refusalNotFound };
+const AccessMode = {
+  ReadWrite: PageContract.accessReadWrite,
+  ReadOnly: PageContract.accessReadOnly,
+  WriteOnly: PageContract.accessWriteOnly,
+};
 
 // The page's files: name to bytes, kept across runs while the page is open.
 class MemoryFiles {
@@ -89,7 +107,7 @@ class NizRun {
     this.input = input;
     this.io = io;
     this.handles = new Map(); // handle to {file, mode}
-    this.nextHandle = 3;
+    this.nextHandle = PageContract.standardError + 1;
     this.state = "running"; // running, unwinding, waiting, rewinding, ended
     this.exports = null;
   }
@@ -176,13 +194,14 @@ class NizRun {
     return {
       read_input: (into, capacity) => this.readInput(into, capacity),
       write: (handle, bytes, count) => {
-        if (handle !== 1 && handle !== 2) {
+        if (handle !== PageContract.standardOutput && handle !== PageContract.standardError) {
           return -1;
         }
         this.io.output(this.memory().slice(bytes, bytes + count), handle);
         return count;
       },
-      is_terminal: (handle) => (handle >= 0 && handle <= 2 ? 1 : 0),
+      is_terminal: (handle) =>
+        handle >= PageContract.standardInput && handle <= PageContract.standardError ? 1 : 0,
       create_new: (name, length, mode) => this.createNew(this.text(name, length), mode),
       read_at: (handle, offset, into, count) => this.readAt(handle, Number(offset), into, count),
       write_at: (handle, offset, bytes, count) => this.writeAt(handle, Number(offset), bytes, count),
@@ -236,7 +255,7 @@ class NizRun {
       // again when a line is typed.
       const words = new Uint32Array(this.exports.memory.buffer, this.waitArea, 2);
       words[0] = this.waitArea + 8;
-      words[1] = this.waitArea + 16384;
+      words[1] = this.waitArea + PageContract.waitAreaBytes;
       this.exports.asyncify_start_unwind(this.waitArea);
       this.state = "unwinding";
       return 0;
