@@ -3,9 +3,8 @@
 //
 // The objects, each with its owner:
 // - the I/O state: the statement in progress, the unit table, the console
-//   units, their buffers and name, whether standard input is a terminal,
-//   what output is held back and what a file unit has
-//   read ahead (ioState(), units/io-state.h);
+//   units, their buffers and name, what output is held back and what a
+//   file unit has read ahead (ioState(), units/io-state.h);
 // - the bytes of the held output and of the read-ahead, which need no
 //   reset: only the bytes that the I/O state counts are ever used
 //   (units/held-output.cpp, units/read-ahead.cpp);
@@ -20,11 +19,13 @@
 // - the browser platform's wait area, where the page's loader keeps the
 //   module's stack while a read waits: it needs no reset, for the loader
 //   writes it before each use (platform/browser-platform.cpp);
+// - the step an integer division by zero runs, which start-up gives the
+//   platform (platform/platform.cpp);
 // - the operating system's platform itself, made on first use and never
 //   reset, as it stands for the process: whether standard input is a
-//   terminal, once asked, and the handler of an integer division by zero
-//   that start-up installs (platform/posix-platform.cpp,
-//   platform/windows-platform.cpp); a test platform keeps its own.
+//   terminal, once asked, and what its reads left, a line typed ahead or
+//   begun (platform/terminal-line.h, kept by platform/posix-platform.cpp
+//   and platform/browser-platform.cpp); a test platform keeps its own.
 #pragma once
 
 #include "platform/platform.h"

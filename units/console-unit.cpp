@@ -21,6 +21,9 @@ constexpr std::string_view lineEndText{"\r\n"};
 constexpr std::span<const char> lineEnd{lineEndText};
 void writeCarriageControl(Unit& unit) { holdOutput(unit, streamed, lineEnd, false); }
 
+// The platform keeps whether standard input is a terminal, asked once.
+bool inputIsTerminal() { return platform::os().isTerminal(platform::standardInput); }
+
 void emptyBuffer(Unit& unit) {
   unit.buffer.position = 0;
   unit.buffer.limit = -1;
@@ -68,7 +71,7 @@ char fillRecord(IoStatement& statement) {
   if (count == 0) {
     return endOfInput(unit);
   }
-  if (ioState().inputIsTerminal && count == buffer.size && buffer.storage[count - 1] != '\n') {
+  if (inputIsTerminal() && count == buffer.size && buffer.storage[count - 1] != '\n') {
     emptyBuffer(unit);
     raiseError(ErrorId::TerminalBufferOverflow);
     return '\n';
@@ -91,7 +94,7 @@ char fillRecord(IoStatement& statement) {
 // The end of a console read's record: drop the rest of the line.
 void endReadRecord(IoStatement& statement) {
   Unit& unit{*statement.unit};
-  if (ioState().inputIsTerminal) {
+  if (inputIsTerminal()) {
     if (unit.buffer.position == 0) {
       (void)nextChar(statement);
     }
@@ -251,7 +254,6 @@ Unit makeConsoleUnit(IoState& state, std::size_t which) {
 
 void createConsoleUnits(bool inputIsTerminal, bool outputIsTerminal) {
   IoState& state{ioState()};
-  state.inputIsTerminal = inputIsTerminal;
   state.consoleName = {'C', 'O', 'N'};
   state.consoleUnits[0] = makeConsoleUnit(state, 0);
   state.consoleUnit = &state.consoleUnits[0];
