@@ -16,8 +16,8 @@
 
 #include "app/program-formats.h"
 #include "support/fresh-run.h"
-#include "transfer/formatted-input.h"
 #include "support/memory-record.h"
+#include "transfer/formatted-input.h"
 #include "units/error-handoff.h"
 #include "units/io-state.h"
 
