@@ -5,9 +5,11 @@
 #include "platform/posix-platform.h"
 
 #include <csignal>
+#include <cstddef>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -129,7 +131,7 @@ TEST(PosixSignals, AnEndingSignalIgnoredAtTheStartStaysIgnored) {
 TEST(PosixSignals, FaultsKeepTheSystemsActionAndTwoAreIgnored) {
   struct DispositionCase {
     int signal;   // the signal
-    bool ignored; // SIG_IGN after the set-up, else SIG_DFL
+    bool ignored; // SIG_IGN after the set-up, else as it was before
   };
   // signal | ignored
   const DispositionCase cases[] = {
@@ -138,12 +140,20 @@ TEST(PosixSignals, FaultsKeepTheSystemsActionAndTwoAreIgnored) {
   };
   const pid_t child{::fork()};
   if (child == 0) {
+    // subtle: the sanitizer build's run-time library holds some faults
+    // itself, so "as the system ends it" is the action found at the start.
+    void (*before[std::size(cases)])(int){};
+    for (std::size_t row{0}; row < std::size(cases); ++row) {
+      struct sigaction was {};
+      ::sigaction(cases[row].signal, nullptr, &was);
+      before[row] = was.sa_handler;
+    }
     operatingSystem().prepareProcess();
-    for (const DispositionCase& row : cases) {
+    for (std::size_t row{0}; row < std::size(cases); ++row) {
       struct sigaction now {};
-      ::sigaction(row.signal, nullptr, &now);
-      if (now.sa_handler != (row.ignored ? SIG_IGN : SIG_DFL)) {
-        ::_exit(row.signal);
+      ::sigaction(cases[row].signal, nullptr, &now);
+      if (now.sa_handler != (cases[row].ignored ? SIG_IGN : before[row])) {
+        ::_exit(cases[row].signal);
       }
     }
     ::_exit(0);
