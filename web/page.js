@@ -586,6 +586,18 @@
   }
 
   term.onData(typeKeys);
+  // A phone's keyboard types by input events with no key press, which the
+  // terminal leaves to the page in its screen-reader mode.
+  let pressed = false;
+  term.textarea.addEventListener("keypress", () => {
+    pressed = true;
+  }, true);
+  term.textarea.addEventListener("input", (event) => {
+    if (!pressed && event.inputType === "insertText" && event.data) {
+      typeKeys(event.data);
+    }
+    pressed = false;
+  });
 
   // Keys the page takes before the terminal: Tab leaves the terminal when
   // no read waits, or after Escape; Ctrl-C with a selection is the
