@@ -78,6 +78,7 @@ test("phone: the page and a listing fit 390 pixels in readable text", async () =
         listing: tree.map((row) => row.textContent).filter((text) => text.includes("i=")),
       };
     });
+    assert.equal(layout.viewport, phone.width, "laid out at the phone's width, not a desktop's");
     assert.ok(layout.width <= layout.viewport, `no sideways scrolling: ${layout.width} > ${layout.viewport}`);
     assert.ok(layout.screenRight <= layout.viewport, "the terminal within the screen");
     assert.ok(layout.terminalFont >= 12, `the terminal's text ${layout.terminalFont} px`);
