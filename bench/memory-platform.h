@@ -45,7 +45,9 @@ public:
     std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
     return {bytes.size(), false};
   }
-  void close(niz::platform::Handle) override {}
+  niz::platform::CloseOutcome close(niz::platform::Handle) override {
+    return niz::platform::CloseOutcome::Closed;
+  }
   void removeFile(std::string_view) override {}
   void onIntegerDivideByZero(void (*)()) override {}
   void* allocate(std::size_t bytes) override { return std::malloc(bytes); }

@@ -107,7 +107,11 @@ WriteOutcome BrowserPlatform::writeAt(Handle handle, std::int64_t offset,
   return {static_cast<std::size_t>(put), false};
 }
 
-void BrowserPlatform::close(Handle handle) { nizClose(handle); }
+// The page's files are memory: a close has nothing left to store.
+CloseOutcome BrowserPlatform::close(Handle handle) {
+  nizClose(handle);
+  return CloseOutcome::Closed;
+}
 
 void BrowserPlatform::removeFile(std::string_view name) { nizRemove(name.data(), name.size()); }
 

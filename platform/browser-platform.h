@@ -19,7 +19,7 @@ public:
   CreateOutcome createNew(std::string_view name, AccessMode mode) override;
   ReadOutcome readAt(Handle handle, std::int64_t offset, std::span<char> into) override;
   WriteOutcome writeAt(Handle handle, std::int64_t offset, std::span<const char> bytes) override;
-  void close(Handle handle) override;
+  CloseOutcome close(Handle handle) override;
   void removeFile(std::string_view name) override;
   // A WebAssembly division by zero is a trap, which ends the module's call;
   // the loader catches it and calls back in through the export

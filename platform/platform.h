@@ -6,6 +6,7 @@
 // - a write that stores fewer bytes than asked means the device is full,
 //   unless the system refused it (write-failure.h says which errors are
 //   which);
+// - a close that reports data lost is told apart from one that succeeded;
 // - `createNew` never opens or changes anything that already exists, and
 //   never gives a file the number of a standard handle;
 // - `exitProcess` does not return; before the process ends it drops the rest
@@ -45,6 +46,14 @@ enum class CreateRefusal : std::uint8_t {
   NoFreeHandle, // too many files open
 };
 
+// How closing a file came out. Some file systems (network ones) store a
+// file's data only when it is closed, and tell there what they could not.
+enum class CloseOutcome : std::uint8_t {
+  Closed,  // closed, with everything stored
+  NoRoom,  // closed, but data was lost for want of room or quota
+  Refused, // closed, but data was lost otherwise, or the handle was not open
+};
+
 // Access asked of a newly created file.
 enum class AccessMode : std::uint8_t { ReadWrite, ReadOnly, WriteOnly };
 
@@ -73,7 +82,8 @@ public:
   // Positioned transfers on a file made by createNew.
   virtual ReadOutcome readAt(Handle handle, std::int64_t offset, std::span<char> into) = 0;
   virtual WriteOutcome writeAt(Handle handle, std::int64_t offset, std::span<const char> bytes) = 0;
-  virtual void close(Handle handle) = 0;
+  // The handle is closed in every outcome.
+  virtual CloseOutcome close(Handle handle) = 0;
   // Removes the file of that name; a refusal is not reported.
   virtual void removeFile(std::string_view name) = 0;
 

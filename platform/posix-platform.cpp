@@ -6,6 +6,7 @@
 #include "platform/terminal-line.h"
 #include "platform/write-failure.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -27,17 +28,41 @@ bool isRefusal(int error) {
 // character device a write above its own limit (EINVAL).
 bool isTooLargeForOneWrite(int error) { return error == EMSGSIZE || error == EINVAL; }
 
-// The signals that end the process by default and that a user or the system
-// sends to stop it.
-constexpr int endingSignals[]{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// The signals whose default action ends the process and that come from
+// outside it: a user, a terminal, a timer, a limit or another program. The
+// program's own faults keep the system's action (SIGFPE its own handler),
+// and SIGXFSZ is ignored.
+constexpr int namedEndingSignals[] {
+  SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO,
+#if defined(SIGPWR)
+      SIGPWR,
+#endif
+#if defined(SIGSTKFLT)
+      SIGSTKFLT,
+#endif
+      SIGXCPU,
+};
+
+// Calls `each` with every ending signal: the named ones, then the real-time
+// ones, whose range the C library fixes only at run time.
+template <typename Each> void forEachEndingSignal(Each each) {
+  for (const int signal : namedEndingSignals) {
+    each(signal);
+  }
+  for (int signal{SIGRTMIN}; signal <= SIGRTMAX; ++signal) {
+    each(signal);
+  }
+}
 
 // Writes the records kept back for a signal to their place, then ends the
 // process by the same signal, as if no handler had been there. Only
 // async-signal-safe calls: pwrite, sigaction, sigprocmask, raise, _exit.
 // subtle: a handled signal never cuts a write to a file short, while one
-// that kills does at a page boundary; so the held records go out here
-// whole, and a write of the same records under way in the interrupted code
-// has put, or puts, the same bytes at the same place.
+// that kills does at a page boundary; so every ending signal is handled,
+// the held records go out here whole, and a write of the same records
+// under way in the interrupted code has put, or puts, the same bytes at
+// the same place. Every ending signal is blocked while this runs: a second
+// one must not kill the process in the middle of this write.
 void onEndingSignal(int signal) {
   const int savedError{errno};
   const KeptRecords kept{keptRecords()};
@@ -71,15 +96,13 @@ void catchEndingSignals() {
   struct sigaction caught {};
   caught.sa_handler = onEndingSignal;
   sigemptyset(&caught.sa_mask);
-  for (const int signal : endingSignals) {
-    sigaddset(&caught.sa_mask, signal); // one handler at a time
-  }
-  for (const int signal : endingSignals) {
+  forEachEndingSignal([&caught](int signal) { sigaddset(&caught.sa_mask, signal); });
+  forEachEndingSignal([&caught](int signal) {
     struct sigaction before {};
     if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) {
       (void)::sigaction(signal, &caught, nullptr);
     }
-  }
+  });
 }
 
 // Waits until a non-blocking descriptor is ready for `events`.
@@ -206,7 +229,10 @@ bool PosixPlatform::inputIsTerminal() {
   return *inputTerminal;
 }
 
-ReadOutcome PosixPlatform::readStandardInput(std::span<char> into) {
+namespace {
+
+// One read of standard input, waited for.
+ReadOutcome readWaiting(std::span<char> into) {
   ssize_t got{};
   while ((got = ::read(standardInput, into.data(), into.size())) < 0) {
     if (errno == EINTR) {
@@ -219,12 +245,33 @@ ReadOutcome PosixPlatform::readStandardInput(std::span<char> into) {
     }
     return {0, true};
   }
-  auto count{static_cast<std::size_t>(got)};
+  return {static_cast<std::size_t>(got), false};
+}
+
+} // namespace
+
+ReadOutcome PosixPlatform::readStandardInput(std::span<char> into) {
   if (inputIsTerminal()) {
-    lineUnfinished = endsInsideLine(into, count);
-    count = presentTerminalLine(into, count);
+    return readTerminal(into);
   }
-  return {count, false};
+  return readWaiting(into);
+}
+
+// One line of the terminal: in line mode every read is one, otherwise the
+// lines after the first of a read are kept for the reads after it.
+ReadOutcome PosixPlatform::readTerminal(std::span<char> into) {
+  into = into.first(std::min(into.size(), typedAhead.bytes.size()));
+  std::size_t count{takeTypedAhead(typedAhead, into)};
+  if (count == 0) {
+    const ReadOutcome got{readWaiting(into)};
+    if (got.failed) {
+      return got;
+    }
+    count = got.count;
+  }
+  count = keepAfterFirstLine(into, count, typedAhead);
+  lineUnfinished = endsInsideLine(into, count);
+  return {presentTerminalLine(into, count), false};
 }
 
 WriteOutcome PosixPlatform::write(Handle handle, std::span<const char> bytes) {
@@ -313,7 +360,16 @@ WriteOutcome PosixPlatform::writeAt(Handle handle, std::int64_t offset,
   return {done, false};
 }
 
-void PosixPlatform::close(Handle handle) { ::close(handle); }
+CloseOutcome PosixPlatform::close(Handle handle) {
+  // subtle: a close cut short by a signal has closed the handle all the
+  // same (and every signal that could cut it short ends the process).
+  if (::close(handle) == 0 || errno == EINTR) {
+    return CloseOutcome::Closed;
+  }
+  return writeFailureOf(static_cast<std::uint32_t>(errno)) == WriteFailure::NoRoom
+             ? CloseOutcome::NoRoom
+             : CloseOutcome::Refused;
+}
 
 void PosixPlatform::removeFile(std::string_view name) {
   std::array<char, PATH_MAX> path{};

@@ -10,10 +10,13 @@ namespace niz::platform {
 
 class PosixPlatform final : public Platform {
 public:
-  // Ignores SIGPIPE and SIGXFSZ, has SIGINT, SIGTERM, SIGHUP and SIGQUIT
-  // write out the records kept for them before they end the process, gives
-  // each closed standard handle a stand-in that fails as the closed one
-  // would, and notes whether standard input is a terminal.
+  // Ignores SIGPIPE and SIGXFSZ; has every signal that ends the process by
+  // default and comes from outside it (hang-up, interrupt, quit, terminate,
+  // the user, timer, I/O, power, stack and processor-limit signals and the
+  // real-time ones), unless the process was started ignoring it, write out
+  // the records kept for it before it ends the process; gives each closed
+  // standard handle a stand-in that fails as the closed one would, and
+  // notes whether standard input is a terminal.
   void prepareProcess() override;
   ReadOutcome readStandardInput(std::span<char> into) override;
   WriteOutcome write(Handle handle, std::span<const char> bytes) override;
@@ -21,7 +24,7 @@ public:
   CreateOutcome createNew(std::string_view name, AccessMode mode) override;
   ReadOutcome readAt(Handle handle, std::int64_t offset, std::span<char> into) override;
   WriteOutcome writeAt(Handle handle, std::int64_t offset, std::span<const char> bytes) override;
-  void close(Handle handle) override;
+  CloseOutcome close(Handle handle) override;
   void removeFile(std::string_view name) override;
   void onIntegerDivideByZero(void (*handler)()) override;
   void* allocate(std::size_t bytes) override;
@@ -30,9 +33,11 @@ public:
 
 private:
   bool inputIsTerminal();
+  ReadOutcome readTerminal(std::span<char> into);
 
   std::optional<bool> inputTerminal; // standard input is a terminal, once asked
   bool lineUnfinished{false};        // the last terminal read took part of a line
+  TypedAhead typedAhead{};           // lines a terminal read delivered after its first
 };
 
 } // namespace niz::platform

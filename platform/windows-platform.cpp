@@ -186,7 +186,13 @@ WriteOutcome WindowsPlatform::writeAt(Handle handle, std::int64_t offset,
   return {done, false};
 }
 
-void WindowsPlatform::close(Handle handle) { (void)::CloseHandle(systemHandle(handle)); }
+CloseOutcome WindowsPlatform::close(Handle handle) {
+  if (::CloseHandle(systemHandle(handle)) != 0) {
+    return CloseOutcome::Closed;
+  }
+  return writeFailureOf(::GetLastError()) == WriteFailure::NoRoom ? CloseOutcome::NoRoom
+                                                                  : CloseOutcome::Refused;
+}
 
 void WindowsPlatform::removeFile(std::string_view name) {
   std::array<char, MAX_PATH> path{};

@@ -18,7 +18,7 @@ public:
   CreateOutcome createNew(std::string_view name, AccessMode mode) override;
   ReadOutcome readAt(Handle handle, std::int64_t offset, std::span<char> into) override;
   WriteOutcome writeAt(Handle handle, std::int64_t offset, std::span<const char> bytes) override;
-  void close(Handle handle) override;
+  CloseOutcome close(Handle handle) override;
   void removeFile(std::string_view name) override;
   void onIntegerDivideByZero(void (*handler)()) override;
   void* allocate(std::size_t bytes) override;

@@ -20,6 +20,8 @@ namespace {
 
 constexpr std::int64_t largestPosition{std::numeric_limits<std::int32_t>::max()};
 constexpr char endOfFileMark{26};
+// The handle of a unit whose file has been closed.
+constexpr platform::Handle closedHandle{-1};
 
 // The part of the record that the next buffer load holds.
 std::int16_t nextPiece(std::int16_t remaining, const RecordBuffer& buffer) {
@@ -214,6 +216,24 @@ void endDirectRead(IoStatement& statement) {
   ++unit.currentRecord;
 }
 
+// Closes the unit's file: data the system could not store until now is
+// reported as a write's would be, on the close.
+void closeFile(Unit& unit) {
+  if (unit.handle == closedHandle) {
+    return; // closed already, by the close whose failure ends the run
+  }
+  const platform::Handle handle{unit.handle};
+  // subtle: the report ends the run through the closing of every unit,
+  // this one included, which must not close the handle a second time.
+  unit.handle = closedHandle;
+  const platform::CloseOutcome closed{platform::os().close(handle)};
+  if (closed != platform::CloseOutcome::Closed) {
+    raiseErrorOn(unit, StatementKind::Close,
+                 closed == platform::CloseOutcome::NoRoom ? ErrorId::NoSpaceLeft
+                                                          : ErrorId::FileReadOnly);
+  }
+}
+
 // Writes out what the buffer still holds and closes the file, which is kept
 // unless the disposition is Delete; the unit is given back.
 void closeDirect(IoStatement& statement, Disposition disposition) {
@@ -226,7 +246,7 @@ void closeDirect(IoStatement& statement, Disposition disposition) {
   }
   writeOutHeldOfBefore(unit, HeldOutputEvent::Close);
   forgetReadAhead(unit);
-  platform::os().close(unit.handle);
+  closeFile(unit);
   if (disposition == Disposition::Delete) {
     writeOutHeldBefore(HeldOutputEvent::Removal);
     platform::os().removeFile(nameOf(unit));

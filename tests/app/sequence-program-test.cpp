@@ -1,6 +1,7 @@
 // The whole dialogue on the fake platform, in both console modes: prompts,
 // answers, listing, the file left behind, the end.
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -145,6 +146,48 @@ TEST(Dialogue, FileBranchStoresAndReadsBack) {
     EXPECT_EQ(run.standardOutput,
               prompts + fileQuestions + listingLine("2", "2.0000") + "\r\n" + stop + last)
         << modeName(mode);
+  }
+}
+
+// A file system that stores data only at the close (a network one) tells
+// there what it lost: the close is reported as a write would be, and ends
+// the run; after an earlier report the close at the exit reports nothing.
+TEST(Dialogue, AFailedCloseOfTheRecordFileIsReported) {
+  const std::string closeFull{
+      "\r\nrun-time error F6422: CLOSE(nizovi)\r\n- no space left on device\r\n"};
+  const std::string closeRefused{"\r\nrun-time error F6421: CLOSE(nizovi)\r\n- file read-only "
+                                 "or locked against writing\r\n"};
+  const std::string writeFull{
+      "\r\nrun-time error F6422: WRITE(nizovi)\r\n- no space left on device\r\n"};
+  struct Case {
+    const char* name;                // the failure
+    platform::CloseOutcome closed;   // how closing "nizovi" comes out
+    std::optional<std::size_t> room; // bytes the file takes before it is full
+    std::string error;               // standard error
+    std::string records;             // "nizovi" afterwards
+  };
+  const std::string both{record("1", "1.0000") + record("2", "2.0000")};
+  // failure | close outcome | room | standard error | records
+  const Case cases[] = {
+      {"no room at the close", platform::CloseOutcome::NoRoom, std::nullopt, closeFull, both},
+      {"refused at the close", platform::CloseOutcome::Refused, std::nullopt, closeRefused, both},
+      {"the disk full before", platform::CloseOutcome::Refused, 82, writeFull,
+       record("1", "1.0000")},
+  };
+  for (const Case& row : cases) {
+    for (const ConsoleMode mode : {ConsoleMode::Terminal, ConsoleMode::Redirected}) {
+      const std::string what{std::string{row.name} + ", " + modeName(mode)};
+      const InProcessRun run{runInProcess("2\n1 0\n2\n1\n2\n", mode, [&row](FakePlatform& fake) {
+        fake.fileCloseOutcome = row.closed;
+        fake.fileRoom = row.room;
+      })};
+      EXPECT_EQ(run.status, 1) << what;
+      EXPECT_EQ(run.standardError, row.error) << what;
+      EXPECT_EQ(run.files.at("nizovi"), row.records) << what;
+      EXPECT_TRUE(run.filesClosed) << what;
+      EXPECT_EQ(run.allocationsLeft, 0U) << what;
+      EXPECT_EQ(run.standardOutput.find(stop), std::string::npos) << what << ": no stop message";
+    }
   }
 }
 

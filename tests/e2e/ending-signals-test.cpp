@@ -3,6 +3,7 @@
 // the process ends by the signal sent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -16,13 +17,16 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "e2e/transcript.h"
 #include "support/child-process.h"
+#include "support/ending-signals.h"
 #include "support/program-runner.h"
 
 namespace niz::e2e {
@@ -39,10 +43,12 @@ using testing::readFileBytes;
 using testing::ResourceLimits;
 using testing::WorkDirectory;
 
-// Large enough that the records go out in many held pieces, small enough
-// that a run takes some tens of milliseconds; the sanitized program is ten
-// times slower and still writes several pieces of the smaller count.
-constexpr int elementCount{testing::builtWithAddressSanitizer() ? 12000 : 50000};
+// Large enough that the records go out in many held pieces and that their
+// writing lasts long enough (some milliseconds) for kills to land inside
+// it, and the largest count whose indexes fit their field; a run takes some
+// tens of milliseconds. The sanitized program is ten times slower and still
+// writes several pieces of the smaller count.
+constexpr int elementCount{testing::builtWithAddressSanitizer() ? 12000 : 99999};
 constexpr std::size_t recordSize{82};
 
 std::string procText(pid_t child, const char* entry) {
@@ -97,7 +103,8 @@ struct Moment {
 };
 
 // One run of the file branch with its answers up to the choice given: sent
-// `signal` at `moment`, then given `afterSignal` and its input closed.
+// `signal` at `moment` (and `second` right after it, unless 0), then given
+// `afterSignal` and its input closed.
 struct KilledRun {
   int waitStatus;                     // as waitpid tells it; -1 when the run could not be had
   bool killedWhileWaiting;            // the signal came while it waited for the count
@@ -106,7 +113,7 @@ struct KilledRun {
 };
 
 KilledRun runAndKill(const Moment& moment, int signal, const ResourceLimits& limits = {},
-                     std::string_view afterSignal = {}) {
+                     std::string_view afterSignal = {}, int second = 0) {
   KilledRun run{-1, false, std::nullopt, {}};
   const WorkDirectory directory;
   const WorkDirectory elsewhere;
@@ -139,6 +146,9 @@ KilledRun runAndKill(const Moment& moment, int signal, const ResourceLimits& lim
   std::this_thread::sleep_for(moment.lag);
   run.killedWhileWaiting = waitsForInput(child);
   ::kill(child, signal);
+  if (second != 0) {
+    ::kill(child, second);
+  }
   if (!afterSignal.empty() && ::write(in.writeEnd, afterSignal.data(), afterSignal.size()) !=
                                   static_cast<ssize_t>(afterSignal.size())) {
     ADD_FAILURE() << "cannot give the answers after the signal: errno " << errno;
@@ -176,53 +186,131 @@ std::string describeStatus(int waitStatus) {
                                : "neither exited nor signalled";
 }
 
-// At random moments of the file branch, SIGINT, SIGTERM and SIGHUP in turn:
+// A dumped core is no part of what a run leaves: SIGQUIT and SIGXCPU would
+// write one beside "nizovi" for every run.
+void withoutCoreDumps() {
+  const rlimit none{0, 0};
+  ::setrlimit(RLIMIT_CORE, &none);
+}
+
+std::string traceOf(int run, int signal, const Moment& moment) {
+  return "run " + std::to_string(run) + ", signal " + std::to_string(signal) + " after " +
+         std::to_string(moment.size) + " bytes and " +
+         std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(moment.lag).count()) +
+         " us";
+}
+
+// What a killed run must leave: an end by one of `sent`, no report, and a
+// "nizovi" of whole, consecutive, correct records from the first; all of
+// them when it was killed waiting for the count.
+::testing::AssertionResult leftWholeRecords(const KilledRun& got, std::initializer_list<int> sent,
+                                            const std::string& expected) {
+  const bool bySent{WIFSIGNALED(got.waitStatus) &&
+                    std::find(sent.begin(), sent.end(), WTERMSIG(got.waitStatus)) != sent.end()};
+  if (!bySent) {
+    return ::testing::AssertionFailure() << describeStatus(got.waitStatus);
+  }
+  if (!got.standardError.empty()) {
+    return ::testing::AssertionFailure() << "a report for a signal: " << got.standardError;
+  }
+  const std::string records{got.records.value_or("")};
+  if (records.size() % recordSize != 0) {
+    return ::testing::AssertionFailure()
+           << "a torn record; the file has " << records.size() << " bytes";
+  }
+  if (records != std::string_view{expected}.substr(0, records.size())) {
+    return ::testing::AssertionFailure()
+           << "the " << records.size() / recordSize << " records are not the first ones in order";
+  }
+  if (got.killedWhileWaiting && records.size() != expected.size()) {
+    return ::testing::AssertionFailure()
+           << "killed while it waited, with only " << records.size() / recordSize << " records";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// At random moments of the file branch, every ending signal in turn:
 // whatever "nizovi" holds is whole, consecutive, correct records from the
 // first; a run killed while it waits for the count holds all of them. The
 // moments are taken by the file's progress, so that every part of it is
 // hit however fast the machine is, and a little later, to land anywhere
 // inside a write.
 TEST(EndingSignals, TheRecordFileKeepsWholeRecordsOnly) {
-  // The sanitized build looks for memory faults, not for more moments: each
-  // of its runs costs ten of the plain build's.
-  constexpr int runs{testing::builtWithAddressSanitizer() ? 50 : 150};
-  const int signals[]{SIGINT, SIGTERM, SIGHUP};
+  withoutCoreDumps();
+  const std::vector<int> signals{testing::endingSignals()};
+  // Every signal four times over; the sanitized build looks for memory
+  // faults, not for more moments: each of its runs costs ten of the plain
+  // build's.
+  const int runs{static_cast<int>(signals.size()) * (testing::builtWithAddressSanitizer() ? 1 : 4)};
   const std::string expected{recordsUpTo(elementCount)};
   std::mt19937 random{std::random_device{}()};
   // A tenth of the runs reach the wait for the count.
   std::uniform_int_distribution<std::uintmax_t> size{0, expected.size() * 11 / 10};
   std::uniform_int_distribution<int> lag{0, 300};
-  int midFile{0};
+  int midWrite{0};
+  int beforeAny{0};
   int whileWaiting{0};
   for (int run{0}; run < runs; ++run) {
-    const int signal{signals[run % std::size(signals)]};
+    const int signal{signals[static_cast<std::size_t>(run) % signals.size()]};
     const Moment moment{size(random), std::chrono::microseconds{lag(random)}};
     const KilledRun got{runAndKill(moment, signal)};
-    const std::string trace{
-        "run " + std::to_string(run) + ", signal " + std::to_string(signal) + " after " +
-        std::to_string(moment.size) + " bytes and " +
-        std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(moment.lag).count()) +
-        " us"};
-    ASSERT_TRUE(WIFSIGNALED(got.waitStatus) && WTERMSIG(got.waitStatus) == signal)
-        << trace << ": " << describeStatus(got.waitStatus);
-    EXPECT_EQ(got.standardError, "") << trace << ": no report for a signal";
-    const std::string records{got.records.value_or("")};
-    ASSERT_EQ(records.size() % recordSize, 0U)
-        << trace << ": a torn record; the file has " << records.size() << " bytes";
-    ASSERT_TRUE(records == std::string_view{expected}.substr(0, records.size()))
-        << trace << ": the " << records.size() / recordSize
-        << " records are not the first ones in order";
+    ASSERT_TRUE(leftWholeRecords(got, {signal}, expected)) << traceOf(run, signal, moment);
+    const std::size_t stored{got.records.value_or("").size()};
     if (got.killedWhileWaiting) {
       ++whileWaiting;
-      ASSERT_EQ(records.size(), expected.size()) << trace << ": killed while it waited";
-    } else if (!records.empty() && records.size() < expected.size()) {
-      ++midFile;
+    } else if (stored == 0) {
+      ++beforeAny;
+    } else if (stored < expected.size()) {
+      ++midWrite;
     }
   }
   // Without runs ended in the middle of the file the loop proved nothing.
-  EXPECT_GT(midFile, 0) << "no run was ended while it wrote the file";
-  std::cout << "[          ] " << midFile << " runs ended mid-file, " << whileWaiting
-            << " while waiting for the count\n";
+  EXPECT_GT(midWrite, runs / 2) << "too few runs were ended while they wrote the file";
+  std::cout << "[          ] " << runs << " runs: " << midWrite << " ended mid-write, " << beforeAny
+            << " before any record, " << whileWaiting << " while waiting for the count; torn: 0\n";
+}
+
+// A second signal right after the first, while the first one's handler
+// writes out the records kept: the handler is not cut short, and the run
+// ends by one of the two.
+TEST(EndingSignals, ASecondSignalAtOnceTearsNothing) {
+  withoutCoreDumps();
+  struct SignalPair {
+    int first;  // sent first
+    int second; // sent right after it
+  };
+  // first | second
+  const SignalPair pairs[] = {
+      {SIGTERM, SIGUSR1},  {SIGINT, SIGALRM},  {SIGHUP, SIGRTMIN},
+      {SIGRTMAX, SIGTERM}, {SIGUSR2, SIGPROF},
+  };
+  constexpr int runsEach{testing::builtWithAddressSanitizer() ? 2 : 8};
+  const std::string expected{recordsUpTo(elementCount)};
+  std::mt19937 random{std::random_device{}()};
+  std::uniform_int_distribution<std::uintmax_t> size{0, expected.size()};
+  std::uniform_int_distribution<int> lag{0, 300};
+  int run{0};
+  for (const SignalPair& pair : pairs) {
+    for (int again{0}; again < runsEach; ++again, ++run) {
+      const Moment moment{size(random), std::chrono::microseconds{lag(random)}};
+      const KilledRun got{runAndKill(moment, pair.first, {}, {}, pair.second)};
+      EXPECT_TRUE(leftWholeRecords(got, {pair.first, pair.second}, expected))
+          << traceOf(run, pair.first, moment) << ", then " << pair.second;
+    }
+  }
+}
+
+// Killed while it waits for the count, by any ending signal: every record
+// written is in the file.
+TEST(EndingSignals, AKillWhileWaitingForTheCountKeepsEveryRecord) {
+  withoutCoreDumps();
+  const std::string expected{recordsUpTo(elementCount)};
+  const Moment waiting{std::numeric_limits<std::uintmax_t>::max(), {}};
+  for (const int signal : testing::endingSignals()) {
+    const KilledRun got{runAndKill(waiting, signal)};
+    EXPECT_TRUE(got.killedWhileWaiting) << "signal " << signal;
+    EXPECT_TRUE(leftWholeRecords(got, {signal}, expected)) << "signal " << signal;
+  }
 }
 
 // A signal the program was started ignoring stays ignored: under nohup a

@@ -43,11 +43,19 @@ std::string recordsUpTo(int count) {
   return records;
 }
 
+// The screen line of element r with b = 1 and k = 0; an index of six
+// digits does not fit its field.
+std::string elementLine(int r) {
+  const std::string value{std::to_string(r) + ".0000"};
+  return r <= 99999 ? screenLine(r, value)
+                    : concat({"       i=*****         d=", rightJustified(value, 15)});
+}
+
 // The screen listing of n = count with b = 1 and k = 0 through pipes.
 std::string listingUpTo(int count) {
   std::string listing{redirectedDialogue()};
   for (int r{1}; r <= count; ++r) {
-    listing += concat({crlf, screenLine(r, std::to_string(r) + ".0000")});
+    listing += concat({crlf, elementLine(r)});
   }
   return concat({listing, crlf, stopMessage, crlf});
 }
@@ -81,6 +89,12 @@ const Stream pipe{Stream::Pipe};
 const Stream closed{Stream::Closed};
 const ResourceLimits noLimits{};
 const ResourceLimits fileSizeLimit{std::nullopt, std::nullopt, false, sizeLimit};
+// A device that takes at most a page per write, and refuses more with EINVAL.
+const ResourceLimits pagePerWrite{[] {
+  ResourceLimits limits{};
+  limits.outputWriteLimit = 4096;
+  return limits;
+}()};
 
 // fault | streams | limits | input | output | prefix | error | status | records
 // clang-format off
@@ -113,6 +127,12 @@ const FaultCase faultCases[] = {
     // Its writer stays: the run must end on its last answer, not on the writer's leaving.
     {"non-blocking input, writer left open", {Stream::NonBlockingPipeLeftOpen, pipe, pipe, {}, {}},
      noLimits, "2\n1 0\n1\n", listingUpTo(2), false, "", 0, std::nullopt},
+    // Each full pipe is waited on until the reader has made room again.
+    {"standard output a non-blocking pipe, read slowly", {pipe, Stream::NonBlockingPipe, pipe, {}, {}},
+     noLimits, "100000\n1 0\n1\n", listingUpTo(100000), false, "", 0, std::nullopt},
+    // A held piece is too large for the device's writes: it goes a record at a time.
+    {"standard output a device with a limit per write", {pipe, pipe, pipe, {}, {}}, pagePerWrite,
+     "20000\n1 0\n1\n", listingUpTo(20000), false, "", 0, std::nullopt},
     // A held piece is too large for one message: it goes a record at a time.
     {"standard output a datagram socket", {pipe, Stream::DatagramSocket, pipe, {}, {}}, noLimits,
      "20000\n1 0\n1\n", listingUpTo(20000), false, "", 0, std::nullopt},
@@ -264,6 +284,29 @@ TEST(FaultMatrix, OverlongTypedLineLeavesOnlyTheLinesAfterIt) {
     EXPECT_EQ(run.leftUnread, typedAhead);
     EXPECT_TRUE(fs::is_empty(directory.path()));
   }
+}
+
+// A parent that left the terminal out of line mode (-icanon): the answers
+// pasted at once arrive in one read, and each is taken in its turn, none
+// dropped as the rest of the first line.
+TEST(FaultMatrix, AnswersPastedIntoATerminalOutOfLineMode) {
+  const std::string pasted{"3\n1 0\n1\n"};
+  std::string listing;
+  for (int r{1}; r <= 3; ++r) {
+    listing += concat({screenLine(r, std::to_string(r) + ".0000"), crlf});
+  }
+  // Nothing is echoed; each read ends its prompt's line.
+  const std::string screen{
+      concat({askCount, crlf, formula, crlf, askStepAndStart, crlf, offerScreen, crlf, offerFile,
+              crlf, listing, stopMessage, crlf})};
+  const WorkDirectory directory;
+  const auto run{
+      testing::runWithTypedAhead(pasted, directory.path(), testing::LineMode::NonCanonical)};
+  EXPECT_EQ(run.result.exitStatus, 0);
+  EXPECT_EQ(run.result.standardError, "");
+  EXPECT_EQ(visible(run.result.standardOutput), visible(screen));
+  EXPECT_EQ(run.leftUnread, "");
+  EXPECT_TRUE(fs::is_empty(directory.path()));
 }
 
 } // namespace

@@ -141,6 +141,50 @@ TEST(FileBranch, AsterisksDoNotReadBack) {
   EXPECT_EQ(readFileBytes(file / "nizovi"), fileRecord(1, "***************"));
 }
 
+// Values of six digits and more before the point fit F15.4 on the screen
+// and in the records, and read back as they were stored.
+TEST(FileBranch, WideValuesFitOnTheScreenAndInTheRecords) {
+  struct Case {
+    const char* count;               // answer for n
+    const char* bAndK;               // answer for b and k
+    std::vector<const char*> values; // d(1) to d(n) as listed and stored
+  };
+  // n, b and k, the elements' fields
+  const Case cases[] = {
+      {"2", "0.5 123456", {"123456.5000", "123457.0000"}},
+      {"1", "1 99999", {"100000.0000"}},
+      {"2", "-0.25 -999999", {"-999999.2500", "-999999.5000"}},
+      {"1", "0 9999999999", {"9999999999.0000"}},
+      {"1", "0.0001 -99999999.0001", {"-99999999.0000"}},
+  };
+  for (const Case& row : cases) {
+    const std::string input{concat({"n=", row.count, ", b and k=", row.bAndK})};
+    std::string listing;
+    std::string records;
+    for (std::size_t i{0}; i < row.values.size(); ++i) {
+      const int index{static_cast<int>(i) + 1};
+      listing += concat({crlf, screenLine(index, row.values[i])});
+      records += fileRecord(index, row.values[i]);
+    }
+    const WorkDirectory screen;
+    const auto listed{runWithPipes(concat({row.count, "\n", row.bAndK, "\n1\n"}), screen.path())};
+    EXPECT_EQ(listed.standardOutput,
+              concat({redirectedDialogue(), listing, crlf, stopMessage, crlf}))
+        << input;
+    EXPECT_EQ(listed.exitStatus, 0) << input;
+
+    const WorkDirectory file;
+    const auto readBack{runWithPipes(
+        concat({row.count, "\n", row.bAndK, "\n2\n", row.count, "\n1\n"}), file.path())};
+    EXPECT_EQ(readFileBytes(file / "nizovi"), records) << input;
+    EXPECT_EQ(readBack.standardOutput,
+              concat({redirectedFileDialogue(), listing, crlf, stopMessage}))
+        << input;
+    EXPECT_EQ(readBack.standardError, "") << input;
+    EXPECT_EQ(readBack.exitStatus, 0) << input;
+  }
+}
+
 // On the terminal (one console unit) the read-back listing is followed by
 // the stop and one more line end; after a count of 0 the stop starts right
 // below the typed answer and ends the output.

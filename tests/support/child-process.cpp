@@ -5,17 +5,26 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
+#include <iterator>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include "support/ending-signals.h"
 
 namespace niz::testing {
 namespace {
@@ -78,7 +87,10 @@ bool hideDevices() {
 // case says otherwise: their default action, none blocked, whatever the
 // test process itself was started with.
 void defaultSignals(const ResourceLimits& limits) {
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ}) {
+  for (const int signal : endingSignals()) {
+    ::signal(signal, SIG_DFL);
+  }
+  for (const int signal : {SIGPIPE, SIGXFSZ}) {
     ::signal(signal, SIG_DFL);
   }
   if (limits.hangUpIgnored) {
@@ -87,6 +99,50 @@ void defaultSignals(const ResourceLimits& limits) {
   sigset_t none{};
   sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+#if defined(__x86_64__)
+constexpr std::uint32_t thisArchitecture{AUDIT_ARCH_X86_64};
+#elif defined(__aarch64__)
+constexpr std::uint32_t thisArchitecture{AUDIT_ARCH_AARCH64};
+#endif
+
+// Has the system refuse, with EINVAL, every write to standard output of more
+// than `limit` bytes, as a character device with a limit per write does;
+// the filter stays through the exec. False where it cannot be set.
+bool limitOutputWrites(std::uint32_t limit) {
+#if defined(__x86_64__) || defined(__aarch64__)
+  // subtle: the filter reads 32-bit words; an argument's low word comes
+  // first on these little-endian machines.
+  constexpr std::uint32_t nr{offsetof(seccomp_data, nr)};
+  constexpr std::uint32_t arch{offsetof(seccomp_data, arch)};
+  constexpr std::uint32_t handle{offsetof(seccomp_data, args[0])};
+  constexpr std::uint32_t countLow{offsetof(seccomp_data, args[2])};
+  constexpr std::uint32_t countHigh{countLow + 4};
+  constexpr std::uint32_t refuse{SECCOMP_RET_ERRNO | (EINVAL & SECCOMP_RET_DATA)};
+  // Each jump's false branch goes to the allowing return, or for a count
+  // above 32 bits to the refusal.
+  sock_filter program[]{
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, arch),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, thisArchitecture, 0, 9),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, nr),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_write, 0, 7),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, handle),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 1, 0, 5),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, countHigh),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 0, 0, 2),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, countLow),
+      BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, limit, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, refuse),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  const sock_fprog filter{static_cast<unsigned short>(std::size(program)), program};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+#else
+  (void)limit;
+  return false;
+#endif
 }
 
 // Runs in the child between fork and exec: only plain system calls here.
@@ -122,6 +178,10 @@ void defaultSignals(const ResourceLimits& limits) {
   setLimit(RLIMIT_AS, plan.limits->addressSpace);
   setLimit(RLIMIT_FSIZE, plan.limits->fileSize);
   defaultSignals(*plan.limits);
+  if (plan.limits->outputWriteLimit.has_value() &&
+      !limitOutputWrites(*plan.limits->outputWriteLimit)) {
+    ::_exit(122);
+  }
   ::execl(NIZ_PROGRAM, NIZ_PROGRAM, static_cast<char*>(nullptr));
   constexpr char complaint[]{"cannot start " NIZ_PROGRAM "\n"};
   [[maybe_unused]] const auto ignored{::write(2, complaint, sizeof complaint - 1)};

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -29,9 +30,13 @@ void drainAvailable(Drain& drain, bool childGone) {
   // subtle: large enough for any message of a message socket, which a
   // smaller read would cut short without a trace.
   static std::vector<char> chunk(std::size_t{1} << 20U);
-  while (drain.descriptor >= 0) {
-    const ssize_t got{::read(drain.descriptor, chunk.data(), chunk.size())};
+  std::size_t taken{0};
+  while (drain.descriptor >= 0 && (taken < drain.readsAtOnce || childGone)) {
+    const std::size_t wanted{childGone ? chunk.size()
+                                       : std::min(chunk.size(), drain.readsAtOnce - taken)};
+    const ssize_t got{::read(drain.descriptor, chunk.data(), wanted)};
     if (got > 0) {
+      taken += static_cast<std::size_t>(got);
       drain.sink->append(chunk.data(), static_cast<std::size_t>(got));
       if (drain.sink->size() >= drain.readerLeavesAfter) {
         closeIfOpen(drain.descriptor); // the writer's next write finds no reader

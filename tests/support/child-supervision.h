@@ -18,6 +18,7 @@ struct Drain {
   bool endsOnlyAfterExit;                  // a terminal master reports EIO while no slave is open
   std::size_t readerLeavesAfter{SIZE_MAX}; // bytes taken before the reading end is closed
   bool tellsNoEnd{false}; // a datagram socket: done once the child has gone and it is empty
+  std::size_t readsAtOnce{SIZE_MAX}; // a slow reader: bytes taken each round at most
 };
 
 // Feeds the bytes of a redirected standard input through a pipe.

@@ -131,10 +131,13 @@ platform::WriteOutcome FakePlatform::writeAt(platform::Handle handle, std::int64
   return storeWithin(files[handle].bytes, bytes, fileRoom, static_cast<std::size_t>(offset));
 }
 
-void FakePlatform::close(platform::Handle handle) {
-  if (files.contains(handle)) {
-    files[handle].open = false;
+platform::CloseOutcome FakePlatform::close(platform::Handle handle) {
+  ++closes;
+  if (!files.contains(handle) || !files[handle].open) {
+    return platform::CloseOutcome::Refused; // as the system does for a handle not open
   }
+  files[handle].open = false;
+  return fileCloseOutcome;
 }
 
 void FakePlatform::removeFile(std::string_view name) {

@@ -51,6 +51,9 @@ public:
   bool refuseFileWrites{false};
   std::optional<std::size_t> fileRoom;
   bool failFileReads{false};
+  // How the close of an open file comes out: a network file system tells
+  // at the close what it could not store.
+  platform::CloseOutcome fileCloseOutcome{platform::CloseOutcome::Closed};
   // Refusals for createNew, one per try, in order; None lets the try succeed.
   std::deque<platform::CreateRefusal> createRefusals;
   // Allocations above this many bytes fail.
@@ -64,6 +67,7 @@ public:
   std::map<platform::Handle, FakeFile> files;
   int fileReads{0};  // readAt calls
   int fileWrites{0}; // writeAt calls
+  int closes{0};     // close calls
   std::int64_t lastReadOffset{-1};
   std::size_t lastReadSize{0};
   std::size_t liveAllocations{0};
@@ -82,7 +86,7 @@ public:
                                std::span<char> into) override;
   platform::WriteOutcome writeAt(platform::Handle handle, std::int64_t offset,
                                  std::span<const char> bytes) override;
-  void close(platform::Handle handle) override;
+  platform::CloseOutcome close(platform::Handle handle) override;
   void removeFile(std::string_view name) override;
   void onIntegerDivideByZero(void (*handler)()) override;
   void* allocate(std::size_t bytes) override;

@@ -27,6 +27,9 @@ struct ResourceLimits {
   std::optional<std::uint64_t> fileSize{};   // RLIMIT_FSIZE, in bytes (ulimit -f)
   bool withoutDevices{false}; // /dev is an empty file system of a private mount namespace
   bool hangUpIgnored{false};  // started ignoring SIGHUP, as under nohup
+  // Writes of more bytes to standard output are refused with EINVAL, as by
+  // a device with a limit per write.
+  std::optional<std::uint32_t> outputWriteLimit{};
 };
 
 // Whether a run withoutDevices can be had here (it needs root and mount

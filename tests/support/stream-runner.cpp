@@ -84,6 +84,11 @@ OutputSide outputSide(const StreamPlan& plan) {
     const Pipe pipe{makePipe()};
     return {pipe.writeEnd, pipe};
   }
+  case Stream::NonBlockingPipe: {
+    const Pipe pipe{makePipe()};
+    makeNonBlocking(pipe.writeEnd);
+    return {pipe.writeEnd, pipe};
+  }
   case Stream::FullDevice:
     return {openAbove("/dev/full", O_WRONLY), {notOpen, notOpen}};
   case Stream::File:
@@ -99,12 +104,15 @@ OutputSide outputSide(const StreamPlan& plan) {
     return {ends.readEnd, {ends.writeEnd, notOpen}};
   }
   case Stream::Closed:
-  case Stream::NonBlockingPipe:
   case Stream::NonBlockingPipeLeftOpen:
     break;
   }
   return {notOpen, {notOpen, notOpen}};
 }
+
+// What a slow reader of standard output takes each round: a page, so that
+// a listing fills the pipe again and again.
+constexpr std::size_t slowReads{4096};
 
 Pipe pipeUnlessClosed(Stream stream) {
   return stream == Stream::Closed ? Pipe{notOpen, notOpen} : makePipe();
@@ -149,28 +157,34 @@ std::string takeAvailable(int descriptor) {
   return taken;
 }
 
-// Canonical input and echo, no output post-processing, as on a user's
-// terminal; set before anything is typed, so the program's own set-up of
-// the same mode changes nothing.
-void setTerminalMode(int slave) {
+// Canonical input and echo as on a user's terminal, or neither as a parent
+// that left the terminal raw; no output post-processing; set before
+// anything is typed, so the program's own set-up of the same mode changes
+// nothing.
+void setTerminalMode(int slave, LineMode lines) {
   termios mode{};
   ::tcgetattr(slave, &mode);
   mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   mode.c_lflag |= static_cast<tcflag_t>(ICANON | ECHO);
+  if (lines == LineMode::NonCanonical) {
+    mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    mode.c_cc[VMIN] = 1;
+    mode.c_cc[VTIME] = 0;
+  }
   ::tcsetattr(slave, TCSANOW, &mode);
 }
 
 } // namespace
 
-TypedAheadRun runWithTypedAhead(std::string_view typed,
-                                const std::filesystem::path& workDirectory) {
+TypedAheadRun runWithTypedAhead(std::string_view typed, const std::filesystem::path& workDirectory,
+                                LineMode mode) {
   TypedAheadRun run{{{}, {}, -1}, {}};
   Terminal terminal{openPseudoTerminal()};
   if (terminal.master < 0) {
     return run;
   }
   const int slave{openAbove(terminal.name, O_RDWR | O_NOCTTY | O_NONBLOCK)};
-  setTerminalMode(slave);
+  setTerminalMode(slave, mode);
   if (::write(terminal.master, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size())) {
     ADD_FAILURE() << "typing into the terminal failed: errno " << errno;
   }
@@ -190,6 +204,8 @@ TypedAheadRun runWithTypedAhead(std::string_view typed,
         child, {{err.readEnd, &run.result.standardError, false}}, {notOpen, {}}, {}, notOpen, {}};
     run.result.exitStatus = superviseUntilEnd(supervision);
     run.leftUnread = takeAvailable(slave);
+    makeNonBlocking(terminal.master);
+    run.result.standardOutput = takeAvailable(terminal.master);
   }
   closeIfOpen(err.readEnd);
   int held{slave};
@@ -234,7 +250,8 @@ RunResult runWithStreams(std::string_view input, const std::filesystem::path& wo
   Supervision run{
       child,
       {{out.pipe.readEnd, &result.standardOutput, false, plan.readerLeavesAfter.value_or(SIZE_MAX),
-        plan.output == Stream::DatagramSocket},
+        plan.output == Stream::DatagramSocket,
+        plan.output == Stream::NonBlockingPipe ? slowReads : SIZE_MAX},
        {err.readEnd, &result.standardError, false}},
       {in.writeEnd, input, plan.input == Stream::NonBlockingPipeLeftOpen},
       {},

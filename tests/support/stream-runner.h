@@ -17,7 +17,8 @@ namespace niz::testing {
 enum class Stream : std::uint8_t {
   Pipe,                    // a pipe the test feeds or drains
   Closed,                  // not open when the program starts
-  NonBlockingPipe,         // standard input: a non-blocking pipe, filled once the program waits
+  NonBlockingPipe,         // standard input: a non-blocking pipe, filled once the program
+                           // waits; standard output: one read slowly, a page at a time
   NonBlockingPipeLeftOpen, // the same, its writer open until the program has ended
   FullDevice,              // standard output: /dev/full
   File,                    // standard output: the file outputFile, read back as the output
@@ -44,12 +45,19 @@ RunResult runWithStreams(std::string_view input, const std::filesystem::path& wo
 // A run on a pseudo-terminal whose input queue holds `typed` before the
 // program starts, with what is left in the queue once it has ended.
 struct TypedAheadRun {
-  RunResult result;       // standard error and exit status (the screen is not kept)
+  RunResult result;       // the screen, standard error and exit status
   std::string leftUnread; // the terminal's input that the program did not take
+};
+
+// How the terminal hands typed input over.
+enum class LineMode : std::uint8_t {
+  Canonical,    // a finished line per read, as a user's terminal
+  NonCanonical, // -icanon -echo with VMIN 1: whatever was typed, several lines at once
 };
 
 // subtle: the test holds the terminal open itself, so the lines the program
 // leaves behind stay queued, as they would for the shell that started it.
-TypedAheadRun runWithTypedAhead(std::string_view typed, const std::filesystem::path& workDirectory);
+TypedAheadRun runWithTypedAhead(std::string_view typed, const std::filesystem::path& workDirectory,
+                                LineMode mode = LineMode::Canonical);
 
 } // namespace niz::testing
