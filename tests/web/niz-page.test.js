@@ -7,15 +7,14 @@
 "use strict";
 const { test, before, after } = require("node:test");
 const assert = require("node:assert/strict");
-const { execFile } = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const { pathToFileURL } = require("node:url");
 const puppeteer = require(path.join(__dirname, "..", "..", "web", "node_modules", "puppeteer-core"));
+const { linuxRuns } = require("./page-harness");
 
 const page_ = process.env.NIZ_PAGE;
-const native = process.env.NIZ_NATIVE;
 const out = process.env.NIZ_WEB_OUT || fs.mkdtempSync(path.join(os.tmpdir(), "niz-web-"));
 
 const long = "1".repeat(200);
@@ -70,22 +69,6 @@ after(async () => {
     await browser.close();
   }
 });
-
-// The Linux program's runs, on a pseudo-terminal in a fresh folder.
-function linuxRuns(runs) {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "niz-linux-"));
-  const script = path.join(__dirname, "pty-run.py");
-  return new Promise((resolve, reject) => {
-    execFile("python3", [script, native, folder, JSON.stringify(runs)], { maxBuffer: 64 << 20 }, (error, printed) => {
-      fs.rmSync(folder, { recursive: true, force: true });
-      if (error) {
-        reject(error);
-      } else {
-        resolve(JSON.parse(printed));
-      }
-    });
-  });
-}
 
 async function openPage() {
   const page = await browser.newPage();

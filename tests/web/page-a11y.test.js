@@ -3,24 +3,18 @@
 // report; the program's text and the end of a run where a reader finds
 // them.
 "use strict";
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
-const { launch, openPage, type, runInPage, out } = require("./page-harness");
+const { sharedBrowser, openPage, type, runInPage, out } = require("./page-harness");
+
+const shared = sharedBrowser();
 
 const axeSource = fs.readFileSync(
   path.join(__dirname, "..", "..", "web", "node_modules", "axe-core", "axe.min.js"),
   "utf8",
 );
-
-let browser;
-before(async () => {
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-});
 
 const figures = {};
 
@@ -37,7 +31,7 @@ async function audit(page, moment) {
 }
 
 test("no WCAG 2.1 A or AA violation at the opening, at a question, after a run and after a report", async () => {
-  const page = await openPage(browser);
+  const page = await openPage(shared.browser);
   try {
     await audit(page, "the opening");
     await type(page, "2\r");
@@ -55,7 +49,7 @@ test("no WCAG 2.1 A or AA violation at the opening, at a question, after a run a
 });
 
 test("a screen reader finds the questions, the listing, the report and the end of the run", async () => {
-  const page = await openPage(browser);
+  const page = await openPage(shared.browser);
   try {
     await runInPage(page, ["3\r", "1 1\r", "2\r", "1\r", "1\r"]);
     await page.click("#new-run");

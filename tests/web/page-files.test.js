@@ -3,19 +3,13 @@
 // "nizovi" is offered while the run still goes on, a second file run says
 // to press Remove, and leaving asks first while something would be lost.
 "use strict";
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
-const { launch, linuxRuns, openPage, type, runInPage, downloadedFile } = require("./page-harness");
+const { sharedBrowser, linuxRuns, openPage, type, runInPage, downloadedFile } = require("./page-harness");
 
-let browser;
-before(async () => {
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-});
+const shared = sharedBrowser();
 
 const saves = [
   ["the screen branch", ["3\r", "0.5 -1\r", "1\r"]],
@@ -27,7 +21,7 @@ for (const [name, chunks] of saves) {
   test(`the saved screen output of ${name} is the terminal's bytes`, async () => {
     const linux = linuxRuns([chunks]);
     linux.catch(() => {});
-    const page = await openPage(browser);
+    const page = await openPage(shared.browser);
     try {
       await runInPage(page, chunks);
       await page.click("#save-output");
@@ -41,7 +35,7 @@ for (const [name, chunks] of saves) {
 }
 
 test("nizovi is offered at the count prompt, and a second file run says to press Remove", async () => {
-  const page = await openPage(browser);
+  const page = await openPage(shared.browser);
   try {
     for (const chunk of ["4\r", "1 1\r", "2\r"]) {
       await page.waitForFunction(() => window.niz.record.waiting);
@@ -82,7 +76,7 @@ async function asksOnLeaving(page) {
 }
 
 test("leaving asks first during a run and while nizovi is not downloaded, not after", async () => {
-  const page = await openPage(browser);
+  const page = await openPage(shared.browser);
   try {
     await type(page, "2\r");
     assert.equal(await asksOnLeaving(page), true, "a run in progress");

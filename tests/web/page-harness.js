@@ -5,6 +5,7 @@
 // Set by run-web-pass.sh: NIZ_PAGE (niz.html), NIZ_NATIVE (the Linux
 // program), CHROMIUM, NIZ_WEB_OUT (a folder for screenshots and figures).
 "use strict";
+const { before, after } = require("node:test");
 const { execFile } = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
@@ -31,6 +32,19 @@ async function launch() {
       "--disable-sync",
     ],
   });
+}
+
+// One browser for the tests of a file: `shared.browser`, from before the
+// first test to after the last.
+function sharedBrowser() {
+  const shared = { browser: null };
+  before(async () => {
+    shared.browser = await launch();
+  });
+  after(async () => {
+    await shared.browser?.close();
+  });
+  return shared;
 }
 
 // The Linux program's runs, on a pseudo-terminal in a fresh folder.
@@ -136,4 +150,4 @@ async function downloadedFile(page, name) {
   throw new Error(`no download ${name}`);
 }
 
-module.exports = { launch, linuxRuns, openPage, type, runInPage, downloadedFile, ended, out };
+module.exports = { sharedBrowser, linuxRuns, openPage, type, runInPage, downloadedFile, ended, out };

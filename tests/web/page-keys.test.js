@@ -2,17 +2,11 @@
 // Linux program on a pseudo-terminal byte for byte, keys after a run's
 // end, Ctrl-C as copy, and where Tab and the buttons leave the focus.
 "use strict";
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
-const { launch, linuxRuns, openPage, type, runInPage, downloadedFile } = require("./page-harness");
+const { sharedBrowser, linuxRuns, openPage, type, runInPage, downloadedFile } = require("./page-harness");
 
-let browser;
-before(async () => {
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-});
+const shared = sharedBrowser();
 
 // name | the chunks typed ("\x1a" Ctrl-Z, "\x16" Ctrl-V, "\x04" Ctrl-D,
 // "\t" Tab, "\x7f" Backspace, "\r" Enter)
@@ -31,7 +25,7 @@ for (const [name, chunks] of keyDialogues) {
   test(name, async () => {
     const linux = linuxRuns([chunks]);
     linux.catch(() => {});
-    const page = await openPage(browser);
+    const page = await openPage(shared.browser);
     try {
       const got = await runInPage(page, chunks);
       const [want] = await linux;
@@ -50,7 +44,7 @@ const focused = (page) =>
   });
 
 test("after a run ends, keys do nothing until Ctrl-Enter or New run", async () => {
-  const page = await openPage(browser);
+  const page = await openPage(shared.browser);
   try {
     const first = await runInPage(page, ["2\r", "1 0\r", "1\r"]);
     assert.equal(await focused(page), "xterm-helper-textarea", "the focus stays in the terminal");
@@ -71,7 +65,7 @@ test("after a run ends, keys do nothing until Ctrl-Enter or New run", async () =
 });
 
 test("Ctrl-C with a selection copies it and the run goes on", async () => {
-  const page = await openPage(browser);
+  const page = await openPage(shared.browser);
   try {
     await page.evaluate(() => {
       window.copied = null;
@@ -97,7 +91,7 @@ test("Ctrl-C with a selection copies it and the run goes on", async () => {
 });
 
 test("Tab is typed while a read waits, Escape then Tab leaves, and Tab leaves once none waits", async () => {
-  const page = await openPage(browser);
+  const page = await openPage(shared.browser);
   try {
     await type(page, "\t");
     assert.equal(await focused(page), "xterm-helper-textarea", "Tab at a prompt stays");
@@ -124,7 +118,7 @@ test("Tab is typed while a read waits, Escape then Tab leaves, and Tab leaves on
 });
 
 test("the focus after Download, Remove and New run", async () => {
-  const page = await openPage(browser);
+  const page = await openPage(shared.browser);
   try {
     await runInPage(page, ["2\r", "1 0\r", "2\r", "1\r", "1\r"]);
     await page.click("a.download");

@@ -5,22 +5,17 @@
 // n = 10^4 and 10^6 always; 10^7 too when NIZ_WEB_LONG=1 (about a minute).
 // The figures go to NIZ_WEB_OUT/long-runs.json.
 "use strict";
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
-const { launch, openPage, type, downloadedFile, out } = require("./page-harness");
+const { sharedBrowser, openPage, type, downloadedFile, out } = require("./page-harness");
 
-let browser;
-before(async () => {
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-});
+const shared = sharedBrowser();
 
 // Run in the page before its own script: the longest task the browser
-// saw, and the longest gap between the ticks of a 20 ms timer.
+// saw, and the longest gap between the ticks of a 20 ms timer beyond its
+// 20 ms.
 function probe() {
   window.probe = { longestTask: 0, longestGap: 0 };
   new PerformanceObserver((list) => {
@@ -84,8 +79,8 @@ const sizes = [10 ** 4, 10 ** 6, ...(process.env.NIZ_WEB_LONG === "1" ? [10 ** 7
 
 for (const n of sizes) {
   test(`a listing of ${n} lines on the screen`, { timeout: 600000 }, async () => {
-    const page = await openPage(browser, { query: "", before: probe });
-    const browserPid = browser.process().pid;
+    const page = await openPage(shared.browser, { query: "", before: probe });
+    const browserPid = shared.browser.process().pid;
     let peak = rendererMemory(browserPid);
     const sampler = setInterval(() => {
       peak = Math.max(peak, rendererMemory(browserPid));
@@ -97,6 +92,8 @@ for (const n of sizes) {
       await page.waitForFunction(() => window.niz.record.waiting);
       await type(page, "1 0\r");
       await page.waitForFunction(() => window.niz.record.waiting);
+      // From here on: the listing and its drawing.
+      await page.evaluate(() => Object.assign(window.probe, { longestTask: 0, longestGap: 0 }));
       await type(page, "1\r");
       await page.waitForFunction(() => window.niz.record.shownMs !== null, { timeout: 600000, polling: 200 });
       const seconds = (Date.now() - started) / 1000;
@@ -150,7 +147,7 @@ test("memory does not grow with the output", () => {
 });
 
 test("Ctrl-C during the drawing of a long listing stops it and says so", async () => {
-  const page = await openPage(browser, { query: "" });
+  const page = await openPage(shared.browser, { query: "" });
   try {
     await type(page, "1000000\r");
     await page.waitForFunction(() => window.niz.record.waiting);

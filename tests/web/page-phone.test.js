@@ -3,20 +3,14 @@
 // keys, tapped, do what the keys do (against the Linux program on a
 // pseudo-terminal).
 "use strict";
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const path = require("node:path");
-const { launch, linuxRuns, openPage, runInPage, out } = require("./page-harness");
+const { sharedBrowser, linuxRuns, openPage, runInPage, out } = require("./page-harness");
+
+const shared = sharedBrowser();
 
 const phone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
-
-let browser;
-before(async () => {
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-});
 
 // Types a chunk with the soft keyboard for text and the page's buttons,
 // tapped, for the keys a soft keyboard lacks.
@@ -45,7 +39,7 @@ for (const [name, chunks] of tapped) {
   test(`phone: ${name}`, async () => {
     const linux = linuxRuns([chunks]);
     linux.catch(() => {});
-    const page = await openPage(browser, { viewport: phone });
+    const page = await openPage(shared.browser, { viewport: phone });
     try {
       const got = await runInPage(page, chunks, { typeChunk: tapType });
       const [want] = await linux;
@@ -58,7 +52,7 @@ for (const [name, chunks] of tapped) {
 }
 
 test("phone: the page and a listing fit 390 pixels in readable text", async () => {
-  const page = await openPage(browser, { viewport: phone });
+  const page = await openPage(shared.browser, { viewport: phone });
   try {
     await runInPage(page, ["12\r", "1.25 -3\r", "1\r"], { typeChunk: tapType });
     await page.waitForFunction(() =>
