@@ -58,8 +58,13 @@
   // answers keys between them; a run pauses while more than `behindMost`
   // bytes wait for the screen, and goes on below `behindFew`.
   const pieceSize = 16384;
-  const behindMost = 1 << 20;
-  const behindFew = 256 << 10;
+  const behindMost = 2 << 20;
+  const behindFew = 512 << 10;
+  // The terminal's screen-reader mode follows every character drawn, which
+  // triples the drawing time of a long listing, and reads out the first 20
+  // lines of it only: it is off once `readOutMost` bytes have come since the
+  // last key, and on again when the drawing has caught up.
+  const readOutMost = 65536;
 
   // Output on its way to the terminal: a queue of pieces, two in the
   // terminal's hands at a time.
@@ -250,8 +255,17 @@
       this.kept = new KeptOutput();
       this.transcript = [];
       this.undrawn = 0; // bytes Ctrl-C kept off the screen
+      this.sinceKey = 0; // bytes shown since the last key
+      this.cutShort = false; // Ctrl-C came while the output was being drawn
     }
     show(bytes) {
+      this.sinceKey += bytes.length;
+      if (this.sinceKey > readOutMost && term.options.screenReaderMode) {
+        term.options.screenReaderMode = false;
+        this.drawing.whenBehind(0, () => {
+          term.options.screenReaderMode = true;
+        });
+      }
       this.drawing.add(bytes);
       this.kept.add(bytes);
       if (recording) {
@@ -332,7 +346,7 @@
     if (help) {
       text += " " + help;
     }
-    if (state.undrawn > 0) {
+    if (state.cutShort) {
       text += " " + undrawnText(state.undrawn);
     }
     text += " New run or Ctrl-Enter starts again.";
@@ -351,6 +365,9 @@
   }
 
   function undrawnText(bytes) {
+    if (bytes === 0) {
+      return "Ctrl-C stopped the drawing with the program.";
+    }
     return "Ctrl-C stopped the drawing: the last " + bytes + " bytes of the output are not on the screen" +
       " (Save the screen output has them).";
   }
@@ -518,6 +535,7 @@
   }
 
   function interrupt(state) {
+    const drawing = state.drawing.behind > 0 || state.run.state === "paused";
     const dropped = state.drawing.stop();
     state.undrawn += dropped;
     if (!state.live) {
@@ -526,6 +544,7 @@
       }
       return;
     }
+    state.cutShort = drawing;
     state.show(encoder.encode("^C"));
     state.input.clear();
     state.editLine = [];
@@ -544,6 +563,7 @@
     if (state === null || state.run === null) {
       return;
     }
+    state.sinceKey = 0;
     if (!state.live) {
       if (data.includes("\x03")) {
         interrupt(state); // stops the drawing
@@ -587,13 +607,13 @@
 
   term.onData(typeKeys);
   // A phone's keyboard types by input events with no key press, which the
-  // terminal leaves to the page in its screen-reader mode.
+  // terminal takes itself except in its screen-reader mode.
   let pressed = false;
   term.textarea.addEventListener("keypress", () => {
     pressed = true;
   }, true);
   term.textarea.addEventListener("input", (event) => {
-    if (!pressed && event.inputType === "insertText" && event.data) {
+    if (!pressed && event.inputType === "insertText" && event.data && term.options.screenReaderMode) {
       typeKeys(event.data);
     }
     pressed = false;

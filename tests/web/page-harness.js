@@ -150,4 +150,4 @@ async function downloadedFile(page, name) {
   throw new Error(`no download ${name}`);
 }
 
-module.exports = { sharedBrowser, linuxRuns, openPage, type, runInPage, downloadedFile, ended, out };
+module.exports = { launch, sharedBrowser, linuxRuns, openPage, type, runInPage, downloadedFile, ended, out };

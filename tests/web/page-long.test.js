@@ -131,6 +131,10 @@ for (const n of sizes) {
       assert.equal(probed.record.transcript, null, "nothing kept for a test unless it asks");
       assert.ok(probed.longestTask <= 200, `the longest task ${probed.longestTask} ms`);
       assert.ok(slowestKey <= 200, `a key taken after ${slowestKey} ms`);
+      // A screen reader finds the end of the listing in the terminal's rows.
+      await page.waitForFunction(() =>
+        [...document.querySelectorAll(".xterm-accessibility-tree [role=listitem]")].some((row) =>
+          row.textContent.startsWith("Stop - Program terminated.")), { timeout: 5000 });
       if (n === 10 ** 4) {
         await page.click("#save-output");
         const saved = await downloadedFile(page, "niz-screen.txt");
