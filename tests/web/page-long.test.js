@@ -4,8 +4,8 @@
 // between a timer's ticks is measured beside it: timers wait behind the
 // drawing's own tasks, keys do not.
 //
-// n = 10^4 and 10^6 always; 10^7 too when NIZ_WEB_LONG=1 (about a minute).
-// The figures go to NIZ_WEB_OUT/long-runs.json.
+// n = 10^4, 10^6 and 10^7 (the last about 20 s of drawing; NIZ_WEB_LONG=0
+// leaves it out). The figures go to NIZ_WEB_OUT/long-runs.json.
 "use strict";
 const { test } = require("node:test");
 const assert = require("node:assert/strict");
@@ -77,7 +77,7 @@ function expectedSize(n) {
 }
 
 const figures = {};
-const sizes = [10 ** 4, 10 ** 6, ...(process.env.NIZ_WEB_LONG === "1" ? [10 ** 7] : [])];
+const sizes = [10 ** 4, 10 ** 6, ...(process.env.NIZ_WEB_LONG === "0" ? [] : [10 ** 7])];
 
 for (const n of sizes) {
   test(`a listing of ${n} lines on the screen`, { timeout: 600000 }, async () => {
@@ -151,14 +151,16 @@ for (const n of sizes) {
 test("memory does not grow with the output", () => {
   fs.writeFileSync(path.join(out, "long-runs.json"), JSON.stringify(figures, null, 2));
   const small = figures[10 ** 4];
-  const large = figures[10 ** 6];
-  assert.ok(small && large, "both runs measured");
+  assert.ok(small && figures[10 ** 6], "10^4 and 10^6 measured");
   // The terminal's 20,000 lines of scrollback are full only in the larger
-  // run: they take up to 24 MB (80 cells of 12 bytes a line), and the rest
+  // runs: they take up to 24 MB (80 cells of 12 bytes a line), and the rest
   // of the margin is the collector's slack.
-  assert.ok(large.heapMB <= small.heapMB + 32, `heap ${large.heapMB} MB at 10^6, ${small.heapMB} MB at 10^4`);
-  assert.ok(large.rendererAfterCollectionMB <= small.rendererAfterCollectionMB + 48,
-    `renderer ${large.rendererAfterCollectionMB} MB at 10^6, ${small.rendererAfterCollectionMB} MB at 10^4`);
+  for (const n of sizes.slice(1)) {
+    const large = figures[n];
+    assert.ok(large.heapMB <= small.heapMB + 32, `heap ${large.heapMB} MB at ${n}, ${small.heapMB} MB at 10^4`);
+    assert.ok(large.rendererAfterCollectionMB <= small.rendererAfterCollectionMB + 48,
+      `renderer ${large.rendererAfterCollectionMB} MB at ${n}, ${small.rendererAfterCollectionMB} MB at 10^4`);
+  }
 });
 
 test("Ctrl-C during the drawing of a long listing stops it and says so", async () => {
