@@ -267,6 +267,31 @@ TEST_F(DirectRecordsTest, RoomForRecordsEndsWithTheFileRange) {
   }
 }
 
+// A record begun in the unit's buffer and not yet stored must be ended
+// first: no room is given beside it, so the next record takes the buffer's
+// way after it.
+TEST_F(DirectRecordsTest, ARecordBegunInTheBufferGetsNoRoomBesideIt) {
+  struct Case {
+    bool begun;          // a write placed part of a record in the buffer
+    std::size_t records; // records given room
+  };
+  // record begun | given
+  const Case cases[]{{false, 1}, {true, 0}};
+  for (const Case& c : cases) {
+    startRun();
+    openProgramFile();
+    if (c.begun) {
+      beginWrite(fileUnit, RecordFormat, noRecord, {item(7)}, ItemBatchEnd::MoreItemsFollow);
+    }
+    Unit& unit{*findUnit(fileUnit)};
+    IoStatement& statement{ioState().statement};
+    startStatement(statement, StatementKind::Write, &RecordFormat, noRecord);
+    statement.unit = &unit;
+    const RecordRoom room{unit.steps->recordRoom(statement, 41, 1)};
+    EXPECT_EQ(room.records, c.records) << (c.begun ? "begun" : "none begun");
+  }
+}
+
 TEST_F(DirectRecordsTest, TheLastRecordEndsWhereTheFileEnds) {
   const std::string third{fileOf({threeElements[2]})};
   struct Case {
