@@ -7,15 +7,14 @@
 "use strict";
 const { test, before, after } = require("node:test");
 const assert = require("node:assert/strict");
-const { execFile } = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const { pathToFileURL } = require("node:url");
 const puppeteer = require(path.join(__dirname, "..", "..", "web", "node_modules", "puppeteer-core"));
+const { linuxRuns } = require("./page-harness");
 
 const page_ = process.env.NIZ_PAGE;
-const native = process.env.NIZ_NATIVE;
 const out = process.env.NIZ_WEB_OUT || fs.mkdtempSync(path.join(os.tmpdir(), "niz-web-"));
 
 const long = "1".repeat(200);
@@ -71,28 +70,12 @@ after(async () => {
   }
 });
 
-// The Linux program's runs, on a pseudo-terminal in a fresh folder.
-function linuxRuns(runs) {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "niz-linux-"));
-  const script = path.join(__dirname, "pty-run.py");
-  return new Promise((resolve, reject) => {
-    execFile("python3", [script, native, folder, JSON.stringify(runs)], { maxBuffer: 64 << 20 }, (error, printed) => {
-      fs.rmSync(folder, { recursive: true, force: true });
-      if (error) {
-        reject(error);
-      } else {
-        resolve(JSON.parse(printed));
-      }
-    });
-  });
-}
-
 async function openPage() {
   const page = await browser.newPage();
   await page.setViewport({ width: 820, height: 720 });
   const session = await page.createCDPSession();
   await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
-  await page.goto(pathToFileURL(page_).href);
+  await page.goto(pathToFileURL(page_).href + "?record"); // the page keeps the whole output
   await page.waitForFunction(() => window.niz && (window.niz.record.waiting || window.niz.record.status !== null));
   return page;
 }

@@ -59,4 +59,5 @@ step "number conversions, the WebAssembly build against the Linux build"
 step "niz.html in headless Chromium against the Linux program"
 NIZ_PAGE="$build/niz.html" NIZ_NATIVE="$native" NIZ_WEB_OUT="$build" CHROMIUM="$chromium" \
   node --test --test-concurrency=1 "$here/niz-page.test.js"
+NIZ_PAGE="$build/niz.html" NIZ_NATIVE="$native" NIZ_WEB_OUT="$build" CHROMIUM="$chromium" node --test --test-concurrency=1 "$here"/page-*.test.js
 step "done"
