@@ -106,7 +106,3 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 
 include(CPack)
-
-if(BUILD_TESTING)
-  add_subdirectory(tests/packaging)
-endif()

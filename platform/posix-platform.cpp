@@ -89,11 +89,9 @@ CreateRefusal refusalOf(int error) {
   }
 }
 
-void (*integerDivideHandler)(){nullptr};
-
 void onFloatingPointSignal(int signal, siginfo_t* info, void* /*context*/) {
-  if (info != nullptr && info->si_code == FPE_INTDIV && integerDivideHandler != nullptr) {
-    integerDivideHandler();
+  if (info != nullptr && info->si_code == FPE_INTDIV) {
+    runIntegerDivideStep();
   }
   // Any other arithmetic trap ends the process as the system would.
   std::signal(signal, SIG_DFL);
@@ -142,14 +140,11 @@ void PosixPlatform::prepareProcess() {
   for (const Handle handle : {standardInput, standardOutput, standardError}) {
     holdClosedHandle(handle);
   }
-  inputTerminal = ::isatty(standardInput) == 1;
+  (void)inputIsTerminal();
 }
 
 bool PosixPlatform::inputIsTerminal() {
-  if (!inputTerminal.has_value()) {
-    inputTerminal = ::isatty(standardInput) == 1;
-  }
-  return *inputTerminal;
+  return platform::inputIsTerminal(input, [] { return ::isatty(standardInput) == 1; });
 }
 
 namespace {
@@ -175,26 +170,9 @@ ReadOutcome readWaiting(std::span<char> into) {
 
 ReadOutcome PosixPlatform::readStandardInput(std::span<char> into) {
   if (inputIsTerminal()) {
-    return readTerminal(into);
+    return readTerminalLine(input, into, readWaiting);
   }
   return readWaiting(into);
-}
-
-// One line of the terminal: in line mode every read is one, otherwise the
-// lines after the first of a read are kept for the reads after it.
-ReadOutcome PosixPlatform::readTerminal(std::span<char> into) {
-  into = into.first(std::min(into.size(), typedAhead.bytes.size()));
-  std::size_t count{takeTypedAhead(typedAhead, into)};
-  if (count == 0) {
-    const ReadOutcome got{readWaiting(into)};
-    if (got.failed) {
-      return got;
-    }
-    count = got.count;
-  }
-  count = keepAfterFirstLine(into, count, typedAhead);
-  lineUnfinished = endsInsideLine(into, count);
-  return {presentTerminalLine(into, count), false};
 }
 
 WriteOutcome PosixPlatform::write(Handle handle, std::span<const char> bytes) {
@@ -302,7 +280,7 @@ void PosixPlatform::removeFile(std::string_view name) {
 }
 
 void PosixPlatform::onIntegerDivideByZero(void (*handler)()) {
-  integerDivideHandler = handler;
+  Platform::onIntegerDivideByZero(handler);
   struct sigaction action {};
   action.sa_sigaction = onFloatingPointSignal;
   action.sa_flags = SA_SIGINFO;
@@ -310,14 +288,10 @@ void PosixPlatform::onIntegerDivideByZero(void (*handler)()) {
   (void)::sigaction(SIGFPE, &action, nullptr);
 }
 
-void* PosixPlatform::allocate(std::size_t bytes) { return std::malloc(bytes); }
-
-void PosixPlatform::release(void* block) { std::free(block); }
-
 void PosixPlatform::exitProcess(int status) {
   // The rest of an over-long typed line would otherwise be read by whatever
   // runs next on the terminal, a shell as a command.
-  if (lineUnfinished) {
+  if (input.lineUnfinished) {
     dropRestOfTypedLine();
   }
   // subtle: the exit steps have run already; _exit runs no static

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "units/files-fixture.h"
+#include "support/files-fixture.h"
 #include "units/held-output.h"
 #include "units/unit-table.h"
 
@@ -219,8 +219,8 @@ static_assert(fieldFirstLayout.usable && fullRoomLayout.usable && fullRoomLayout
 constexpr FormatList fieldFirstFormat{fieldFirstItems, &fieldFirstLayout};
 constexpr FormatList fullRoomFormat{fullRoomItems, &fullRoomLayout};
 
-// A repeated write skips the unit's lookup, and places its records straight
-// after the last, only while nothing else ran since its last write. Each
+// A repeated write finds its unit as any write does, once a batch, and
+// places the batch's records side by side where the unit gives room. Each
 // script runs once with repeated writes and once with plain write
 // statements; the screen, the file, the reports and the exit status must
 // agree. Steps: L a listing line (repeated), E an element of the file
@@ -456,6 +456,24 @@ TEST_F(StatementMisuse, AContinuedReadWithNoneWaitingIsAnInternalError) {
     EXPECT_EQ(fake.standardError, "\r\ninternal error: continued read with no read waiting\r\n")
         << c.name;
     EXPECT_EQ(second, -1) << c.name << ": nothing is read";
+  }
+}
+
+TEST_F(StatementMisuse, AFreeFormNumberWrittenIsAnInternalError) {
+  const double real{0.5};
+  struct Case {
+    std::string_view name; // the value written
+    Item value;            // as an item
+  };
+  // value | item
+  const Case cases[]{{"an integer", item(7)}, {"a real", item(real)}};
+  for (const Case& c : cases) {
+    startRun(false, false);
+    const std::optional<int> status{exitOf([&] {
+      beginWrite(console, freeForm, noRecord, {item("ab"), c.value}, ItemBatchEnd::EndOfStatement);
+    })};
+    EXPECT_EQ(status, std::optional<int>{255}) << c.name;
+    EXPECT_EQ(fake.standardError, "\r\ninternal error: free-form output of a number\r\n") << c.name;
   }
 }
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/program-formats.h"
+#include "support/memory-record.h"
 #include "transfer/field-editor.h"
 #include "transfer/format-walk.h"
-#include "transfer/memory-record.h"
 #include "units/record-buffer.h"
 
 namespace niz {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/kept-records.h"
-#include "units/files-fixture.h"
+#include "support/files-fixture.h"
 #include "units/held-output.h"
 #include "units/read-ahead.h"
 #include "units/unit-table.h"
@@ -152,6 +152,12 @@ TEST_F(DirectRecordsTest, TheWholeRecordsHeldAreKeptForAnEndingSignal) {
     EXPECT_EQ(std::string(kept.records.begin(), kept.records.end()), fileOf({{4, 9.5, "9.5000"}}));
     closeUnit(fileUnit, Disposition::Keep);
     EXPECT_TRUE(platform::keptRecords().records.empty()) << "closed: nothing kept";
+    // A fresh run keeps nothing of the run before.
+    openUnit(fileUnit, "other", options);
+    writeElement(1, 1.5);
+    ASSERT_FALSE(platform::keptRecords().records.empty());
+    startRun();
+    EXPECT_TRUE(platform::keptRecords().records.empty()) << "a fresh run: nothing kept";
   }
 }
 

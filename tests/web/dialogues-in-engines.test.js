@@ -77,8 +77,8 @@ for (const engine of engines) {
       };
     });
 
-    for (const [name, runs, options] of dialogues) {
-      test(name, options || {}, async () => {
+    for (const [name, runs] of dialogues) {
+      test(name, async () => {
         // Run alongside the page: the comparisons wait for them.
         const linuxPromise = linuxRuns(native, runs);
         linuxPromise.catch(() => {}); // reported where it is awaited

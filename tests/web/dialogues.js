@@ -11,12 +11,10 @@ const path = require("node:path");
 const long = "1".repeat(200);
 const answers = (...typed) => typed.map((t) => t + "\r");
 
-// name | runs, one after another on the same page (Linux: the same folder)
-// | options for node:test (a todo names what the page still lacks).
+// name | runs, one after another on the same page (Linux: the same folder).
 // A run is the chunks typed ("\r" Enter, "\x7f" Backspace, "\x04" Ctrl-D,
 // "\x03" Ctrl-C, "\x1a" Ctrl-Z, "\x16" Ctrl-V); "remove" removes "nizovi"
 // between runs (the page's Remove button).
-const noCtrlZ = { todo: "the page does not type Ctrl-Z yet" };
 const dialogues = [
   ["the README's screen session", [answers("2", "1 0", "1")]],
   ["the README's file session", [answers("5", "0.5 1", "2", "2", "3")]],
@@ -34,10 +32,10 @@ const dialogues = [
   ["an answer over two lines", [answers("2", "1", "2", "1")]],
   ["M6104: the sequence overflows", [answers("0", "1.0E308 1.0E308")]],
   ["a count of 0 on the file branch", [answers("2", "1 0", "2", "0", "1")]],
-  ["Ctrl-Z alone, then Enter", [["\x1a\r"]], noCtrlZ],
-  ["Ctrl-V Ctrl-Z, then Enter", [["2\r", "\x16\x1a\r"]], noCtrlZ],
-  ["Ctrl-Z after a partial answer, then Enter", [["2\r", "1 0\r", "1\x1a\r"]], noCtrlZ],
-  ["Ctrl-Z twice after a partial answer, then Enter", [["12\x1a\x1a\r"]], noCtrlZ],
+  ["Ctrl-Z alone, then Enter", [["\x1a\r"]]],
+  ["Ctrl-V Ctrl-Z, then Enter", [["2\r", "\x16\x1a\r"]]],
+  ["Ctrl-Z after a partial answer, then Enter", [["2\r", "1 0\r", "1\x1a\r"]]],
+  ["Ctrl-Z twice after a partial answer, then Enter", [["12\x1a\x1a\r"]]],
 ];
 
 // The Linux program's runs, on a pseudo-terminal in a fresh folder.

@@ -47,7 +47,7 @@ async function openPage() {
   await page.setViewport({ width: 820, height: 720 });
   const session = await page.createCDPSession();
   await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
-  await page.goto(pathToFileURL(page_).href);
+  await page.goto(pathToFileURL(page_).href + "?record"); // the page keeps the whole output
   await page.waitForFunction(() => window.niz && (window.niz.record.waiting || window.niz.record.status !== null));
   return page;
 }
