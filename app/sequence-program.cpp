@@ -12,7 +12,6 @@
 #include "statement/open-unit.h"
 #include "statement/repeated-write.h"
 #include "statement/statement.h"
-#include "units/error-handoff.h"
 
 namespace niz {
 namespace {

@@ -1,39 +1,63 @@
 #!/usr/bin/env bash
-# Measures niz against the limit of each workload: a process that does
-# nothing but put the same bytes where they go (cat of the run's standard
-# output, and on the file branch cat of the finished "nizovi" into a new
-# file). Prints per workload the median wall times and their ratio, the mean
-# processor times (user + system) and theirs, niz's system calls and the
-# peak memory of both; the last lines are "NAME ratio X" (wall time), one
-# per workload.
+# Measures niz against the true limit of each workload: bench/true-limit.cpp,
+# built here as a static program with no C library, which reads the answers
+# once and writes the same byte counts to the same places in 256 KiB writev
+# calls; on the file branch also against the read floor, the limit that
+# also reads the records asked for back. Prints per workload the median
+# wall times and their ratios, the mean processor times (user + system),
+# niz's system calls and its peak memory; then the instructions a record
+# read back and echoed (callgrind: a read-back of 9999 records minus one of
+# 1, over 9998). The last lines are "NAME ratio X", one per workload and
+# program: against the read floor on the file branch, the limit elsewhere.
 #
-# Usage: bench/compare.sh [NIZ [ROUNDS]]
+# Usage: bench/compare.sh [NIZ [ROUNDS [BEFORE]]]
 #   NIZ     the program to measure (default: build/niz of this tree)
 #   ROUNDS  rounds of alternating turns (default 3)
+#   BEFORE  another build to measure in the same turns, side by side
 # COMPARE_ONLY="tiny file-9999" limits the run to the workloads named.
-# Needs hyperfine, strace, jq and GNU time (/usr/bin/time): Debian packages
-# hyperfine strace jq time, which it names when missing and never installs.
+# Needs a C++ compiler, hyperfine, strace, jq, GNU time (/usr/bin/time) and
+# valgrind: Debian packages g++ hyperfine strace jq time valgrind, which it
+# names when missing and never installs. x86-64 Linux only (the limit's
+# system calls).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 niz="$(realpath "${1:-$root/build/niz}")"
 rounds="${2:-3}"
+before="${3:+$(realpath "$3")}"
+compiler="${CXX:-c++}"
 # Installs nothing: names what is missing and the Debian packages to install.
 missing=()
-for tool in hyperfine strace jq /usr/bin/time; do
+for tool in "$compiler" hyperfine strace jq /usr/bin/time valgrind; do
   command -v "$tool" >/dev/null || missing+=("$tool")
 done
 if ((${#missing[@]} > 0)); then
-  echo "compare.sh: missing ${missing[*]}; on Debian: apt-get install hyperfine strace jq time" >&2
+  echo "compare.sh: missing ${missing[*]}; on Debian: apt-get install g++ hyperfine strace jq time valgrind" >&2
   exit 2
 fi
-if [[ ! -x "$niz" ]]; then
-  echo "compare.sh: no program at $niz; build it with the README's set-up command" >&2
+if [[ "$(uname -sm)" != "Linux x86_64" ]]; then
+  echo "compare.sh: the limit is written for x86-64 Linux" >&2
   exit 2
 fi
+for program in "$niz" ${before:+"$before"}; do
+  if [[ ! -x "$program" ]]; then
+    echo "compare.sh: no program at $program; build it with the README's set-up command" >&2
+    exit 2
+  fi
+done
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+limit="$work/true-limit"
+"$compiler" -std=c++20 -O2 -static -nostdlib -fno-pie -no-pie -fno-exceptions -fno-rtti \
+  -fno-asynchronous-unwind-tables -fno-stack-protector -fno-builtin \
+  -o "$limit" "$root/bench/true-limit.cpp"
+
+# The programs measured: label and path.
+programs=("niz|$niz")
+if [[ -n "$before" ]]; then
+  programs=("before|$before" "niz|$niz")
+fi
 
 # name | answers (one per line, separated by ';') | warm-up runs and runs of
 # one turn | turns per round
@@ -45,20 +69,16 @@ workloads=(
   "file-1e5|99999;0.5 -1000;2;99999;1|1|2|6"
 )
 
-# Median of the "times" of command INDEX over all round files, in seconds.
+# Median of the "times" of all round files given, in seconds.
 median() {
-  local index="$1"
-  shift
-  jq -s "[.[].results[$index].times[]] | sort | if length % 2 == 1 then .[length / 2 | floor]
+  jq -s "[.[].results[0].times[]] | sort | if length % 2 == 1 then .[length / 2 | floor]
          else (.[length / 2 - 1] + .[length / 2]) / 2 end" "$@"
 }
 
-# Mean user + system time of command INDEX over all round files, in seconds:
-# steadier than wall time on a busy machine.
+# Mean user + system time over all round files given, in seconds: steadier
+# than wall time on a busy machine.
 cpuMean() {
-  local index="$1"
-  shift
-  jq -s "[.[].results[$index] | .user + .system] | add / length" "$@"
+  jq -s "[.[].results[0] | .user + .system] | add / length" "$@"
 }
 
 # Calls of one system call in a strace -c summary (0 when absent).
@@ -83,65 +103,87 @@ for workload in "${workloads[@]}"; do
     fileBranch=true
     mv nizovi expected.nizovi
   fi
+  outputBytes="$(stat -c %s expected.out)"
 
+  # label | command: the limits first, then the programs.
+  commands=("limit|'$limit' $outputBytes <answers >limit.out")
+  prepare="true"
   if $fileBranch; then
-    nizCommand="'$niz' <answers >niz.out"
-    limitCommand="cat expected.out >limit.out && cat expected.nizovi >limit.nizovi"
-    prepare="rm -f nizovi limit.nizovi"
-  else
-    nizCommand="'$niz' <answers >niz.out"
-    limitCommand="cat expected.out >limit.out"
-    prepare="true"
+    fileBytes="$(stat -c %s expected.nizovi)"
+    count="$(sed -n 4p answers)"
+    commands=("limit|'$limit' $outputBytes $fileBytes <answers >limit.out"
+      "floor|'$limit' $outputBytes $fileBytes $((count * 82)) <answers >limit.out")
+    prepare="rm -f nizovi"
   fi
+  for program in "${programs[@]}"; do
+    commands+=("${program%%|*}|'${program#*|}' <answers >${program%%|*}.out")
+  done
 
-  # Turns of a few runs each, niz first and the limit first by turns: a
-  # machine that slows down or speeds up meanwhile weighs on both alike.
+  # Turns of a few runs each, every command in turn first: a machine that
+  # slows down or speeds up meanwhile weighs on all alike.
   measure() {
     hyperfine --style none --warmup "$warmup" --runs "$runs" --prepare "$prepare" \
       --export-json "$1-$3.json" "$2" >/dev/null 2>hyperfine.err ||
       { cat hyperfine.err >&2; exit 1; }
   }
-  for ((turn = 1; turn <= rounds * turns; ++turn)); do
-    if ((turn % 2 == 1)); then
-      measure niz "$nizCommand" "$turn"
-      measure limit "$limitCommand" "$turn"
-    else
-      measure limit "$limitCommand" "$turn"
-      measure niz "$nizCommand" "$turn"
-    fi
+  total=${#commands[@]}
+  for ((turn = 0; turn < rounds * turns; ++turn)); do
+    for ((step = 0; step < total; ++step)); do
+      entry="${commands[$(((turn + step) % total))]}"
+      measure "${entry%%|*}" "${entry#*|}" "$turn"
+    done
   done
-  nizMedian="$(median 0 niz-*.json)"
-  limitMedian="$(median 0 limit-*.json)"
-  nizCpu="$(cpuMean 0 niz-*.json)"
-  limitCpu="$(cpuMean 0 limit-*.json)"
-
-  rm -f nizovi
-  strace -f -c -e trace=read,write,pread64,pwrite64 -o strace.txt "$niz" <answers >niz.out || true
-  rm -f nizovi
-  nizMemory="$(/usr/bin/time -f %M -o memory.txt "$niz" <answers >niz.out || true; tail -n 1 memory.txt)"
-  cmp -s niz.out expected.out || { echo "compare.sh: $name: niz's output differs between runs" >&2; exit 1; }
+  limitMedian="$(median limit-*.json)"
+  reference="$limitMedian"
+  referenceName=limit
+  printf '%-12s limit %10.3f ms' "$name" "$(awk -v a="$limitMedian" 'BEGIN { print a * 1000 }')"
   if $fileBranch; then
-    cmp -s nizovi expected.nizovi || { echo "compare.sh: $name: nizovi differs between runs" >&2; exit 1; }
+    floorMedian="$(median floor-*.json)"
+    reference="$floorMedian"
+    referenceName=floor
+    printf '   read floor %10.3f ms' "$(awk -v a="$floorMedian" 'BEGIN { print a * 1000 }')"
   fi
-  /usr/bin/time -f %M -o memory.txt cat expected.out >limit.out
-  limitMemory="$(tail -n 1 memory.txt)"
-  if $fileBranch; then
-    /usr/bin/time -f %M -o memory.txt cat expected.nizovi >limit.nizovi
-    limitMemory="$(( $(tail -n 1 memory.txt) > limitMemory ? $(tail -n 1 memory.txt) : limitMemory ))"
-  fi
+  printf '   cpu: limit %.3f ms\n' "$(awk -v a="$(cpuMean limit-*.json)" 'BEGIN { print a * 1000 }')"
 
-  ratio="$(awk -v a="$nizMedian" -v b="$limitMedian" 'BEGIN { printf "%.2f", a / b }')"
-  ratios+=("$name ratio $ratio")
-  awk -v name="$name" -v a="$nizMedian" -v b="$limitMedian" -v r="$ratio" \
-    'BEGIN { printf "%-12s niz %10.3f ms   limit %10.3f ms   niz/limit %s\n", name, a * 1000, b * 1000, r }'
-  awk -v name="$name" -v a="$nizCpu" -v b="$limitCpu" \
-    'BEGIN { printf "%-12s cpu: niz %10.3f ms   limit %10.3f ms   niz/limit %.2f\n", name, a * 1000, b * 1000, a / b }'
-  printf '%-12s syscalls: read %s  write %s  pread64 %s  pwrite64 %s\n' "$name" \
-    "$(calls strace.txt read)" "$(calls strace.txt write)" \
-    "$(calls strace.txt pread64)" "$(calls strace.txt pwrite64)"
-  printf '%-12s peak memory: niz %s KiB  limit %s KiB  difference %s KiB\n' "$name" \
-    "$nizMemory" "$limitMemory" "$((nizMemory - limitMemory))"
+  for program in "${programs[@]}"; do
+    label="${program%%|*}"
+    path="${program#*|}"
+    programMedian="$(median "$label"-*.json)"
+    ratio="$(awk -v a="$programMedian" -v b="$reference" 'BEGIN { printf "%.2f", a / b }')"
+    ratios+=("$name $label/$referenceName ratio $ratio")
+    awk -v name="$name" -v label="$label" -v a="$programMedian" -v l="$limitMedian" \
+      -v r="$reference" -v c="$(cpuMean "$label"-*.json)" \
+      'BEGIN { printf "%-12s %-6s %10.3f ms   /limit %.2f   /reference %.2f   cpu %.3f ms\n",
+               name, label, a * 1000, a / l, a / r, c * 1000 }'
+    rm -f nizovi
+    strace -f -c -e trace=read,write,pread64,pwrite64 -o strace.txt "$path" <answers >"$label.out" || true
+    rm -f nizovi
+    memory="$(/usr/bin/time -f %M -o memory.txt "$path" <answers >"$label.out" || true; tail -n 1 memory.txt)"
+    cmp -s "$label.out" expected.out || { echo "compare.sh: $name: $label's output differs" >&2; exit 1; }
+    if $fileBranch; then
+      cmp -s nizovi expected.nizovi || { echo "compare.sh: $name: $label's nizovi differs" >&2; exit 1; }
+    fi
+    printf '%-12s %-6s syscalls: read %s  write %s  pread64 %s  pwrite64 %s   peak memory %s KiB\n' \
+      "$name" "$label" "$(calls strace.txt read)" "$(calls strace.txt write)" \
+      "$(calls strace.txt pread64)" "$(calls strace.txt pwrite64)" "$memory"
+  done
   cd "$work"
+done
+
+# Instructions a record read back and echoed: load-independent.
+instructions() {
+  rm -f nizovi
+  printf '9999\n0.5 -1000\n2\n%s\n1\n' "$2" >callgrind.answers
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" <callgrind.answers \
+    >/dev/null 2>callgrind.err || true
+  sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' callgrind.err
+}
+cd "$work"
+for program in "${programs[@]}"; do
+  many="$(instructions "${program#*|}" 9999)"
+  one="$(instructions "${program#*|}" 1)"
+  awk -v label="${program%%|*}" -v m="$many" -v o="$one" \
+    'BEGIN { printf "%-6s instructions a record read back and echoed: %.0f\n", label, (m - o) / 9998 }'
 done
 
 printf '%s\n' "${ratios[@]}"

@@ -13,6 +13,7 @@
 #include "numbers/exact-fixed.h"
 #include "numbers/fixed-text.h"
 #include "support/double-samples.h"
+#include "support/exact-fixed-text.h"
 
 namespace {
 
@@ -46,13 +47,13 @@ int main(int argc, char** argv) {
   for (std::uint64_t index{0}; index < count; ++index) {
     const auto d{static_cast<std::int32_t>(index % 3 == 0 ? 4 : random() % 16)};
     const double value{sample(random, index, d, sum)};
-    const niz::ExactFixed exact{niz::measureExactFixed(value, d)};
+    const niz::testing::ExactFixed exact{niz::testing::measureExactFixed(value, d)};
     if (exact.length == 0) {
       continue;
     }
     ++taken;
     std::string got(static_cast<std::size_t>(exact.length), '?');
-    niz::spellExactFixed(exact, got.data());
+    niz::testing::spellExactFixed(exact, got.data());
     const niz::RealText general{niz::measureReal(value, d)};
     std::string expected(static_cast<std::size_t>(general.length), '?');
     niz::spellReal(general, expected.data());

@@ -50,8 +50,6 @@ public:
   }
   void removeFile(std::string_view) override {}
   void onIntegerDivideByZero(void (*)()) override {}
-  void* allocate(std::size_t bytes) override { return std::malloc(bytes); }
-  void release(void* block) override { std::free(block); }
   [[noreturn]] void exitProcess(int) override { std::abort(); }
 
   std::string input{}; // what every read of standard input gets

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -39,13 +38,6 @@ inline constexpr std::uint64_t decimalPowers[]{1U,
                                                100'000'000'000'000'000U,
                                                1'000'000'000'000'000'000U,
                                                10'000'000'000'000'000'000U};
-
-// The digits of `value`, 1 for 0 (up to 20 for 64 bits): log10 estimated
-// from the bit length, then corrected by one comparison.
-constexpr std::int32_t decimalDigits(std::uint64_t value) {
-  const auto estimate{static_cast<std::size_t>((std::bit_width(value | 1U) * 1233) >> 12)};
-  return static_cast<std::int32_t>(estimate) + ((value | 1U) >= decimalPowers[estimate] ? 1 : 0);
-}
 
 // Puts the two digits of `pair` (below 100) at `at`.
 inline void putPair(char* at, std::size_t pair) {

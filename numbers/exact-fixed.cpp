@@ -121,17 +121,4 @@ char* spellExactFixedBefore(const ExactParts& parts, std::int32_t d, char* end) 
   return first;
 }
 
-ExactFixed measureExactFixed(double value, std::int32_t d) {
-  const ExactParts parts{exactParts(value, d)};
-  if (!parts.exact) {
-    return ExactFixed{};
-  }
-  const std::int32_t integerDigits{parts.whole == 0 ? 0 : decimalDigits(parts.whole)};
-  return ExactFixed{parts, d, (parts.negative ? 1 : 0) + integerDigits + 1 + d};
-}
-
-void spellExactFixed(const ExactFixed& text, char* out) {
-  spellExactFixedBefore(text.parts, text.d, out + text.length);
-}
-
 } // namespace niz

@@ -26,18 +26,4 @@ ExactParts exactParts(double value, std::int32_t d);
 // zero unsigned.
 char* spellExactFixedBefore(const ExactParts& parts, std::int32_t d, char* end);
 
-// An exact real measured for its text.
-struct ExactFixed {
-  ExactParts parts;    // its parts
-  std::int32_t d;      // digits after the point
-  std::int32_t length; // characters of the text; 0: the value is not exact to d places
-};
-
-// Measures `value` as exactParts does.
-ExactFixed measureExactFixed(double value, std::int32_t d);
-
-// Writes the `text.length` characters of a measured text (length above 0)
-// at `out`.
-void spellExactFixed(const ExactFixed& text, char* out);
-
 } // namespace niz

@@ -1,5 +1,6 @@
 // The module's imports behind the platform seam, for the page's loader.
 #include "platform/browser-platform.h"
+#include "platform/page-contract.h"
 #include "platform/terminal-line.h"
 
 #include <cstdint>
@@ -36,11 +37,10 @@ NIZ_IMPORT("remove") void nizRemove(const char* name, std::size_t length);
 namespace niz::platform {
 namespace {
 
-void (*integerDivideHandler)(){nullptr};
-
 // Where the loader keeps the module's stack while a read waits for a line:
 // a header of two addresses (next free byte, end), then the saved frames.
-alignas(16) std::uint32_t waitArea[4096]{};
+alignas(16) std::uint32_t waitArea[page::waitAreaBytes / sizeof(std::uint32_t)]{};
+static_assert(sizeof waitArea == page::waitAreaBytes);
 
 std::int32_t clampedCount(std::size_t count) {
   // Requests are a record at most; the clamp only keeps the type honest.
@@ -50,24 +50,28 @@ std::int32_t clampedCount(std::size_t count) {
 } // namespace
 
 bool BrowserPlatform::inputIsTerminal() {
-  if (!inputTerminal.has_value()) {
-    inputTerminal = nizIsTerminal(standardInput) == 1;
-  }
-  return *inputTerminal;
+  return platform::inputIsTerminal(input, [] { return nizIsTerminal(standardInput) == 1; });
 }
 
-ReadOutcome BrowserPlatform::readStandardInput(std::span<char> into) {
+namespace {
+
+// One request to the loader, which waits for a typed line itself.
+ReadOutcome readLoader(std::span<char> into) {
   const std::int32_t got{
       nizReadInput(into.data(), static_cast<std::size_t>(clampedCount(into.size())))};
   if (got < 0) {
     return {0, true};
   }
-  auto count{static_cast<std::size_t>(got)};
+  return {static_cast<std::size_t>(got), false};
+}
+
+} // namespace
+
+ReadOutcome BrowserPlatform::readStandardInput(std::span<char> into) {
   if (inputIsTerminal()) {
-    lineUnfinished = endsInsideLine(into, count);
-    count = presentTerminalLine(into, count);
+    return readTerminalLine(input, into, readLoader);
   }
-  return {count, false};
+  return readLoader(into);
 }
 
 WriteOutcome BrowserPlatform::write(Handle handle, std::span<const char> bytes) {
@@ -115,13 +119,7 @@ CloseOutcome BrowserPlatform::close(Handle handle) {
 
 void BrowserPlatform::removeFile(std::string_view name) { nizRemove(name.data(), name.size()); }
 
-void BrowserPlatform::onIntegerDivideByZero(void (*handler)()) { integerDivideHandler = handler; }
-
-void* BrowserPlatform::allocate(std::size_t bytes) { return std::malloc(bytes); }
-
-void BrowserPlatform::release(void* block) { std::free(block); }
-
-void BrowserPlatform::exitProcess(int status) { nizExit(status, lineUnfinished ? 1 : 0); }
+void BrowserPlatform::exitProcess(int status) { nizExit(status, input.lineUnfinished ? 1 : 0); }
 
 Platform& operatingSystem() {
   static BrowserPlatform system{};
@@ -136,9 +134,7 @@ extern "C" {
 // reports as the system's arithmetic signal does elsewhere. Returns only
 // when no handler is installed.
 __attribute__((export_name("niz_integer_divide_trapped"))) void nizIntegerDivideTrapped() {
-  if (niz::platform::integerDivideHandler != nullptr) {
-    niz::platform::integerDivideHandler();
-  }
+  niz::platform::runIntegerDivideStep();
 }
 
 __attribute__((export_name("niz_wait_area"))) std::uint32_t* nizWaitArea() {

@@ -2,9 +2,8 @@
 // module, answered by the page's loader.
 #pragma once
 
-#include <optional>
-
 #include "platform/platform.h"
+#include "platform/terminal-line.h"
 
 namespace niz::platform {
 
@@ -21,19 +20,17 @@ public:
   WriteOutcome writeAt(Handle handle, std::int64_t offset, std::span<const char> bytes) override;
   CloseOutcome close(Handle handle) override;
   void removeFile(std::string_view name) override;
+  [[noreturn]] void exitProcess(int status) override;
+
   // A WebAssembly division by zero is a trap, which ends the module's call;
   // the loader catches it and calls back in through the export
-  // niz_integer_divide_trapped.
-  void onIntegerDivideByZero(void (*handler)()) override;
-  void* allocate(std::size_t bytes) override;
-  void release(void* block) override;
-  [[noreturn]] void exitProcess(int status) override;
+  // niz_integer_divide_trapped, which runs the step that
+  // onIntegerDivideByZero kept.
 
 private:
   bool inputIsTerminal();
 
-  std::optional<bool> inputTerminal; // standard input is a terminal, once asked
-  bool lineUnfinished{false};        // the last terminal read took part of a line
+  TerminalInput input{}; // what standard input is, and what its reads left
 };
 
 } // namespace niz::platform

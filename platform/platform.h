@@ -92,15 +92,20 @@ public:
   virtual void removeFile(std::string_view name) = 0;
 
   // Memory for units, their buffers and the program's data; nullptr when
-  // none can be had.
-  virtual void* allocate(std::size_t bytes) = 0;
-  virtual void release(void* block) = 0;
+  // none can be had. The C library's unless overridden.
+  virtual void* allocate(std::size_t bytes);
+  virtual void release(void* block);
 
-  // Has `handler` run when an integer division by zero traps.
-  virtual void onIntegerDivideByZero(void (*handler)()) = 0;
+  // Has `handler` run when an integer division by zero traps. Keeps it for
+  // runIntegerDivideStep; a system's platform also readies its trap.
+  virtual void onIntegerDivideByZero(void (*handler)());
 
   [[noreturn]] virtual void exitProcess(int status) = 0;
 };
+
+// Runs the step kept by Platform::onIntegerDivideByZero, if any: what a
+// system's trap of an integer division by zero calls. Async-signal-safe.
+void runIntegerDivideStep();
 
 // The platform in use: the operating system unless a test installed another.
 Platform& os();

@@ -1,6 +1,6 @@
 // POSIX calls behind the platform seam.
 #include "platform/posix-platform.h"
-#include "platform/kept-records.h"
+#include "platform/posix-signals.h"
 #include "platform/record-pieces.h"
 #include "platform/system-name.h"
 #include "platform/terminal-line.h"
@@ -27,83 +27,6 @@ bool isRefusal(int error) {
 // A message socket refuses a message larger than it carries (EMSGSIZE), a
 // character device a write above its own limit (EINVAL).
 bool isTooLargeForOneWrite(int error) { return error == EMSGSIZE || error == EINVAL; }
-
-// The signals whose default action ends the process and that come from
-// outside it: a user, a terminal, a timer, a limit or another program. The
-// program's own faults keep the system's action (SIGFPE its own handler),
-// and SIGXFSZ is ignored.
-constexpr int namedEndingSignals[] {
-  SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO,
-#if defined(SIGPWR)
-      SIGPWR,
-#endif
-#if defined(SIGSTKFLT)
-      SIGSTKFLT,
-#endif
-      SIGXCPU,
-};
-
-// Calls `each` with every ending signal: the named ones, then the real-time
-// ones, whose range the C library fixes only at run time.
-template <typename Each> void forEachEndingSignal(Each each) {
-  for (const int signal : namedEndingSignals) {
-    each(signal);
-  }
-  for (int signal{SIGRTMIN}; signal <= SIGRTMAX; ++signal) {
-    each(signal);
-  }
-}
-
-// Writes the records kept back for a signal to their place, then ends the
-// process by the same signal, as if no handler had been there. Only
-// async-signal-safe calls: pwrite, sigaction, sigprocmask, raise, _exit.
-// subtle: a handled signal never cuts a write to a file short, while one
-// that kills does at a page boundary; so every ending signal is handled,
-// the held records go out here whole, and a write of the same records
-// under way in the interrupted code has put, or puts, the same bytes at
-// the same place. Every ending signal is blocked while this runs: a second
-// one must not kill the process in the middle of this write.
-void onEndingSignal(int signal) {
-  const int savedError{errno};
-  const KeptRecords kept{keptRecords()};
-  std::size_t done{0};
-  while (done < kept.records.size()) {
-    const ssize_t put{::pwrite(kept.file, kept.records.data() + done, kept.records.size() - done,
-                               static_cast<off_t>(kept.offset + static_cast<std::int64_t>(done)))};
-    if (put > 0) {
-      done += static_cast<std::size_t>(put);
-    } else if (put == 0 || errno != EINTR) {
-      break;
-    }
-  }
-  struct sigaction byDefault {};
-  byDefault.sa_handler = SIG_DFL;
-  sigemptyset(&byDefault.sa_mask);
-  (void)::sigaction(signal, &byDefault, nullptr);
-  sigset_t only{};
-  sigemptyset(&only);
-  sigaddset(&only, signal);
-  (void)::sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  (void)::raise(signal);
-  errno = savedError;
-  ::_exit(128 + signal); // not reached: the signal has ended the process
-}
-
-// Catches each ending signal that the program was not started ignoring: one
-// ignored (nohup, a background job of a shell without job control) stays
-// ignored, and every other signal keeps what it had.
-void catchEndingSignals() {
-  struct sigaction caught {};
-  caught.sa_handler = onEndingSignal;
-  sigemptyset(&caught.sa_mask);
-  forEachEndingSignal([&caught](int signal) { sigaddset(&caught.sa_mask, signal); });
-  forEachEndingSignal([&caught](int signal) {
-    struct sigaction before {};
-    if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) {
-      (void)::sigaction(signal, &caught, nullptr);
-    }
-  });
-}
 
 // Waits until a non-blocking descriptor is ready for `events`.
 void awaitReady(Handle handle, short events) {
@@ -166,11 +89,9 @@ CreateRefusal refusalOf(int error) {
   }
 }
 
-void (*integerDivideHandler)(){nullptr};
-
 void onFloatingPointSignal(int signal, siginfo_t* info, void* /*context*/) {
-  if (info != nullptr && info->si_code == FPE_INTDIV && integerDivideHandler != nullptr) {
-    integerDivideHandler();
+  if (info != nullptr && info->si_code == FPE_INTDIV) {
+    runIntegerDivideStep();
   }
   // Any other arithmetic trap ends the process as the system would.
   std::signal(signal, SIG_DFL);
@@ -219,14 +140,11 @@ void PosixPlatform::prepareProcess() {
   for (const Handle handle : {standardInput, standardOutput, standardError}) {
     holdClosedHandle(handle);
   }
-  inputTerminal = ::isatty(standardInput) == 1;
+  (void)inputIsTerminal();
 }
 
 bool PosixPlatform::inputIsTerminal() {
-  if (!inputTerminal.has_value()) {
-    inputTerminal = ::isatty(standardInput) == 1;
-  }
-  return *inputTerminal;
+  return platform::inputIsTerminal(input, [] { return ::isatty(standardInput) == 1; });
 }
 
 namespace {
@@ -252,26 +170,9 @@ ReadOutcome readWaiting(std::span<char> into) {
 
 ReadOutcome PosixPlatform::readStandardInput(std::span<char> into) {
   if (inputIsTerminal()) {
-    return readTerminal(into);
+    return readTerminalLine(input, into, readWaiting);
   }
   return readWaiting(into);
-}
-
-// One line of the terminal: in line mode every read is one, otherwise the
-// lines after the first of a read are kept for the reads after it.
-ReadOutcome PosixPlatform::readTerminal(std::span<char> into) {
-  into = into.first(std::min(into.size(), typedAhead.bytes.size()));
-  std::size_t count{takeTypedAhead(typedAhead, into)};
-  if (count == 0) {
-    const ReadOutcome got{readWaiting(into)};
-    if (got.failed) {
-      return got;
-    }
-    count = got.count;
-  }
-  count = keepAfterFirstLine(into, count, typedAhead);
-  lineUnfinished = endsInsideLine(into, count);
-  return {presentTerminalLine(into, count), false};
 }
 
 WriteOutcome PosixPlatform::write(Handle handle, std::span<const char> bytes) {
@@ -379,7 +280,7 @@ void PosixPlatform::removeFile(std::string_view name) {
 }
 
 void PosixPlatform::onIntegerDivideByZero(void (*handler)()) {
-  integerDivideHandler = handler;
+  Platform::onIntegerDivideByZero(handler);
   struct sigaction action {};
   action.sa_sigaction = onFloatingPointSignal;
   action.sa_flags = SA_SIGINFO;
@@ -387,14 +288,10 @@ void PosixPlatform::onIntegerDivideByZero(void (*handler)()) {
   (void)::sigaction(SIGFPE, &action, nullptr);
 }
 
-void* PosixPlatform::allocate(std::size_t bytes) { return std::malloc(bytes); }
-
-void PosixPlatform::release(void* block) { std::free(block); }
-
 void PosixPlatform::exitProcess(int status) {
   // The rest of an over-long typed line would otherwise be read by whatever
   // runs next on the terminal, a shell as a command.
-  if (lineUnfinished) {
+  if (input.lineUnfinished) {
     dropRestOfTypedLine();
   }
   // subtle: the exit steps have run already; _exit runs no static

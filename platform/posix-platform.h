@@ -1,8 +1,6 @@
 // The operating system's side of the platform seam, through POSIX calls.
 #pragma once
 
-#include <optional>
-
 #include "platform/platform.h"
 #include "platform/terminal-line.h"
 
@@ -27,17 +25,12 @@ public:
   CloseOutcome close(Handle handle) override;
   void removeFile(std::string_view name) override;
   void onIntegerDivideByZero(void (*handler)()) override;
-  void* allocate(std::size_t bytes) override;
-  void release(void* block) override;
   [[noreturn]] void exitProcess(int status) override;
 
 private:
   bool inputIsTerminal();
-  ReadOutcome readTerminal(std::span<char> into);
 
-  std::optional<bool> inputTerminal; // standard input is a terminal, once asked
-  bool lineUnfinished{false};        // the last terminal read took part of a line
-  TypedAhead typedAhead{};           // lines a terminal read delivered after its first
+  TerminalInput input{}; // what standard input is, and what its reads left
 };
 
 } // namespace niz::platform

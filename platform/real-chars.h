@@ -18,9 +18,6 @@ std::from_chars_result realFromChars(const char* first, const char* last, double
 // As std::to_chars with a format and a precision.
 std::to_chars_result realToChars(char* first, char* last, double value, std::chars_format format,
                                  int precision);
-// As std::to_chars(first, last, value): the shortest text that reads back
-// as `value`, fixed or scientific, whichever is shorter (fixed on a tie).
-std::to_chars_result realToChars(char* first, char* last, double value);
 #else
 inline std::from_chars_result realFromChars(const char* first, const char* last, double& value) {
   return std::from_chars(first, last, value);
@@ -29,10 +26,6 @@ inline std::from_chars_result realFromChars(const char* first, const char* last,
 inline std::to_chars_result realToChars(char* first, char* last, double value,
                                         std::chars_format format, int precision) {
   return std::to_chars(first, last, value, format, precision);
-}
-
-inline std::to_chars_result realToChars(char* first, char* last, double value) {
-  return std::to_chars(first, last, value);
 }
 #endif
 

@@ -1,5 +1,12 @@
 // Output cut back into the records it was held from, for a stream that
-// cannot carry a large write in one piece.
+// cannot carry a large write in one piece (a message socket).
+//
+// Why the platform knows a console record's framing: only its own write
+// learns that a piece is too large, in the middle of a write-out, and must
+// go on from there at once; handing the bytes back up to the console unit
+// to cut would make every write-out ready for a second round that happens
+// only on such a socket. The knowledge is one rule, a record's text after
+// its line end, written here once.
 #pragma once
 
 #include <cstddef>

@@ -2,9 +2,13 @@
 // terminal hands over lines ending in a bare line feed.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <span>
+
+#include "platform/platform.h"
 
 namespace niz::platform {
 
@@ -41,6 +45,44 @@ std::size_t keepAfterFirstLine(std::span<const char> delivered, std::size_t coun
 // program reads it.
 inline bool endsInsideLine(std::span<const char> delivered, std::size_t count) {
   return count > 0 && delivered[count - 1] != '\n';
+}
+
+// What a platform keeps of standard input between its reads, the same on
+// every platform whose terminal hands over lines ending in a bare line feed.
+struct TerminalInput {
+  std::optional<bool> isTerminal; // standard input is a terminal, once asked
+  TypedAhead typedAhead;          // lines a read delivered after its first
+  bool lineUnfinished;            // the last read took part of a typed line
+};
+
+// Whether standard input is a terminal: `ask()` of the system the first
+// time, the same answer after it.
+template <typename Ask> bool inputIsTerminal(TerminalInput& input, Ask ask) {
+  if (!input.isTerminal.has_value()) {
+    input.isTerminal = ask();
+  }
+  return *input.isTerminal;
+}
+
+// One line of the terminal: what was typed ahead, or else `read(into)`, the
+// system's own read of at most into.size() bytes (a ReadOutcome). In line
+// mode every read is one line; otherwise the lines after the first of a
+// read are kept for the reads after it. The line is presented as the layer
+// takes it, and whether it ended inside a typed line noted.
+template <typename Read>
+ReadOutcome readTerminalLine(TerminalInput& input, std::span<char> into, Read read) {
+  into = into.first(std::min(into.size(), input.typedAhead.bytes.size()));
+  std::size_t count{takeTypedAhead(input.typedAhead, into)};
+  if (count == 0) {
+    const ReadOutcome got{read(into)};
+    if (got.failed) {
+      return got;
+    }
+    count = got.count;
+  }
+  count = keepAfterFirstLine(into, count, input.typedAhead);
+  input.lineUnfinished = endsInsideLine(into, count);
+  return {presentTerminalLine(into, count), false};
 }
 
 } // namespace niz::platform

@@ -87,15 +87,13 @@ OVERLAPPED at(std::int64_t offset) {
   return position;
 }
 
-void (*integerDivideHandler)(){nullptr};
-
 LONG WINAPI onException(EXCEPTION_POINTERS* exception) {
   const DWORD code{exception->ExceptionRecord->ExceptionCode};
   // The largest negative number divided by -1 faults like a division by
   // zero; the system only names it differently.
   const bool integerDivide{code == EXCEPTION_INT_DIVIDE_BY_ZERO || code == EXCEPTION_INT_OVERFLOW};
-  if (integerDivide && integerDivideHandler != nullptr) {
-    integerDivideHandler();
+  if (integerDivide) {
+    runIntegerDivideStep();
   }
   // Any other exception ends the process as the system would.
   return EXCEPTION_CONTINUE_SEARCH;
@@ -214,12 +212,8 @@ void WindowsPlatform::removeFile(std::string_view name) {
 void WindowsPlatform::onIntegerDivideByZero(void (*handler)()) {
   static const bool installed{::AddVectoredExceptionHandler(1, onException) != nullptr};
   (void)installed;
-  integerDivideHandler = handler;
+  Platform::onIntegerDivideByZero(handler);
 }
-
-void* WindowsPlatform::allocate(std::size_t bytes) { return std::malloc(bytes); }
-
-void WindowsPlatform::release(void* block) { std::free(block); }
 
 void WindowsPlatform::dropRestOfTypedLine() {
   // The console holds the whole line once Enter was pressed, so these reads

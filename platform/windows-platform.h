@@ -37,8 +37,6 @@ public:
   CloseOutcome close(Handle handle) override;
   void removeFile(std::string_view name) override;
   void onIntegerDivideByZero(void (*handler)()) override;
-  void* allocate(std::size_t bytes) override;
-  void release(void* block) override;
   // Drops the rest of a typed line that a read took only part of, so that
   // it does not reach the command interpreter as a command when the program
   // ends. exitProcess runs it.

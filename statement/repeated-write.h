@@ -1,6 +1,6 @@
 // A formatted write statement that the program issues over and over with
-// values of the same types, as its loop does: the unit is looked up once
-// for all of them, and the values are edited by their types.
+// values of the same types, as its loop does: the writes go in batches, each
+// begun as any write begins, and the values are edited by their types.
 #pragma once
 
 #include <algorithm>
@@ -10,48 +10,25 @@
 #include <tuple>
 
 #include "statement/statement.h"
+#include "transfer/template-write.h"
 #include "transfer/typed-fill.h"
 
 namespace niz {
 
-// What a repeated write keeps between its writes; each part is valid by
-// construction or by one check.
-struct WriteRepeat {
-  UnitNumber number;        // the unit named
-  const FormatList* format; // the format
-  Unit* unit;               // the unit found for the number when the template takes the
-                            // values; nullptr: not yet, or never
-  std::uint32_t generation; // the unit table's generation when it was found:
-                            // the unit is still the number's while it is the same
-};
+// The beginning of the write statement beginWrite(number, format, noRecord,
+// ...) up to its unit found: the statement, or nullptr when the number is
+// not connected (reported).
+IoStatement* openWrite(UnitNumber number, const FormatList& format);
 
-// Room for up to `wanted` next records of `repeat` straight from its unit's
-// room step, with the write statement begun as beginWrite begins it: only
-// when its unit was found in the table's present generation; none
-// otherwise. Inline: every batch of a listing passes here.
-inline RecordRoom roomToRepeat(WriteRepeat& repeat, std::size_t wanted) {
-  IoState& state{ioState()};
-  if (repeat.unit == nullptr || repeat.generation != state.table.generation) {
-    return {};
-  }
-  // The number still names the unit found, for a write as for the last one.
-  IoStatement& statement{state.statement};
-  startStatement(statement, StatementKind::Write, repeat.format, noRecord);
-  statement.unit = repeat.unit;
-  return repeat.unit->steps->recordRoom(
-      statement, static_cast<std::size_t>(repeat.format->layout->length), wanted);
-}
-
-// One write of a repeated write the ordinary way: the statement
-// beginWrite(number, format, noRecord, values, EndOfStatement), which also
-// finds the unit and whether the template takes the values.
-void writeRepeated(WriteRepeat& repeat, ItemBatch values);
+// The rest of a write statement whose unit was found, by the item loop:
+// the unit's begin step, then the values.
+void writeByItems(IoStatement& statement, ItemBatch values, ItemBatchEnd end);
 
 // Each write is the statement beginWrite(unit, format, noRecord,
 // {item(values)...}, EndOfStatement).
 template <typename... Values> class RepeatedWrite {
 public:
-  RepeatedWrite(UnitNumber unit, const FormatList& format) : repeat{unit, &format, nullptr, 0} {}
+  RepeatedWrite(UnitNumber unit, const FormatList& list) : number{unit}, format{&list} {}
 
   void write(const Values&... values) {
     writeEach(1, [&] { return std::tuple<Values...>{values...}; });
@@ -59,35 +36,40 @@ public:
 
   // `count` writes one after another, the values of each the tuple that
   // `next()` returns, called just before its write, as in a loop of write;
-  // `next` does no input or output. As many records as the unit has room
-  // for are filled side by side and ended at once: one check, one statement
-  // start and one room step serve them all, and what the unit and the
-  // statement are left with is what the last write leaves.
+  // `next` does no input or output. Each batch is begun as one write, its
+  // unit found by number, and as many records as the unit has room for are
+  // written from the template side by side; what the unit and the statement
+  // are left with is what the last write leaves.
   template <typename Next> void writeEach(std::int64_t count, Next next) {
     while (count > 0) {
       auto values{next()};
-      const auto wanted{static_cast<std::size_t>(std::min<std::int64_t>(count, batchLimit))};
-      const RecordRoom room{roomToRepeat(repeat, wanted)};
-      if (room.records == 0) {
-        std::apply([this](const auto&... each) { writeOrdinary(each...); }, values);
-        --count;
+      IoStatement* const statement{openWrite(number, *format)};
+      if (statement == nullptr) {
+        --count; // this write failed and made its report
         continue;
       }
-      // A unit found means a template that takes the values.
-      const RecordTemplate& layout{*repeat.format->layout};
-      for (std::size_t index{0};;) {
-        std::apply(
-            [&](const auto&... each) {
-              fillTemplateRecordWith(placeOf(room, index), layout, each...);
-            },
-            values);
-        if (++index == room.records) {
-          break;
-        }
-        values = next();
+      const auto wanted{static_cast<std::size_t>(std::min<std::int64_t>(count, batchLimit))};
+      const auto items{itemsOf(values)};
+      const RecordTemplate* const layout{format->layout};
+      std::size_t written{0};
+      if (layout != nullptr && templateTakes(*layout, items)) {
+        // subtle: the values' types are the same at every write, so what the
+        // template takes now it takes for the whole batch.
+        written = writeTemplateRecords(
+            *statement, *layout, wanted, [&](std::span<char> place, std::size_t index) {
+              if (index > 0) {
+                values = next();
+              }
+              std::apply(
+                  [&](const auto&... each) { fillTemplateRecordWith(place, *layout, each...); },
+                  values);
+            });
       }
-      endTemplateRecords(ioState().statement, layout, room, room.records);
-      count -= static_cast<std::int64_t>(room.records);
+      if (written == 0) {
+        writeByItems(*statement, items, ItemBatchEnd::EndOfStatement);
+        written = 1;
+      }
+      count -= static_cast<std::int64_t>(written);
     }
   }
 
@@ -95,12 +77,14 @@ private:
   // More records than any room holds: a batch asks for no more.
   static constexpr std::int64_t batchLimit{1 << 30};
 
-  void writeOrdinary(const Values&... values) {
-    const Item items[]{item(values)...};
-    writeRepeated(repeat, items);
+  static std::array<Item, sizeof...(Values)> itemsOf(const std::tuple<Values...>& values) {
+    return std::apply(
+        [](const auto&... each) { return std::array<Item, sizeof...(Values)>{item(each)...}; },
+        values);
   }
 
-  WriteRepeat repeat;
+  UnitNumber number;        // the unit named
+  const FormatList* format; // the format
 };
 
 } // namespace niz

@@ -95,11 +95,7 @@ void writeOnUnit(IoStatement& statement, ItemBatch values, ItemBatchEnd end) {
       writeByTemplate(statement, values)) {
     return;
   }
-  statement.unit->steps->begin(statement);
-  if (statement.format == nullptr) {
-    startFreeFormWrite(statement);
-  }
-  transferItems(statement, values, end);
+  writeByItems(statement, values, end);
 }
 
 // Closes `unit`, connected to `number`, without touching the statement's kind.
@@ -120,20 +116,16 @@ void beginWrite(UnitNumber number, Format format, RecordNumber record,
   }
 }
 
-void writeRepeated(WriteRepeat& repeat, ItemBatch values) {
-  IoStatement* const statement{
-      openStatement(StatementKind::Write, repeat.number, *repeat.format, noRecord)};
-  if (statement == nullptr) {
-    return;
+IoStatement* openWrite(UnitNumber number, const FormatList& format) {
+  return openStatement(StatementKind::Write, number, format, noRecord);
+}
+
+void writeByItems(IoStatement& statement, ItemBatch values, ItemBatchEnd end) {
+  statement.unit->steps->begin(statement);
+  if (statement.format == nullptr) {
+    startFreeFormWrite(statement);
   }
-  // subtle: the values' types are the same at every write, so what the
-  // template takes now it takes then; a template that does not take them
-  // never gives the repeat a unit.
-  const RecordTemplate* const layout{repeat.format->layout};
-  const bool takes{layout != nullptr && templateTakes(*layout, values)};
-  repeat.unit = takes ? statement->unit : nullptr;
-  repeat.generation = ioState().table.generation;
-  writeOnUnit(*statement, values, ItemBatchEnd::EndOfStatement);
+  transferItems(statement, values, end);
 }
 
 void beginRead(UnitNumber number, Format format, RecordNumber record,
@@ -170,9 +162,9 @@ void closeUnit(UnitNumber number, Disposition disposition) {
 void closeAllUnits() {
   IoState& state{ioState()};
   for (std::size_t slot{1}; slot < state.table.slots.size(); ++slot) {
-    const UnitSlot held{state.table.slots[slot]};
-    if (held.unit != nullptr) {
-      closeConnection(held.number, *held.unit, Disposition::None);
+    const UnitSlot connection{state.table.slots[slot]};
+    if (connection.unit != nullptr) {
+      closeConnection(connection.number, *connection.unit, Disposition::None);
     }
   }
   if (state.consoleUnit == nullptr) {

@@ -1,4 +1,4 @@
-// The fixed edit area in which a field's text is built before it is placed.
+// The fixed area in which a numeric field's text is kept as it is taken.
 #pragma once
 
 #include <array>
@@ -18,13 +18,10 @@ struct EditArea {
   std::int16_t length;                 // characters the text needs; above 256: did not fit
 };
 
-constexpr bool overflowed(const EditArea& area) { return area.length > editAreaSize; }
-
 constexpr void append(EditArea& area, char character) {
-  if (area.length < editAreaSize) {
-    area.text[static_cast<std::size_t>(area.length)] = character;
-  }
-  if (area.length <= editAreaSize) {
+  if (area.length < editAreaSize) [[likely]] {
+    area.text[static_cast<std::size_t>(area.length++)] = character;
+  } else if (area.length == editAreaSize) {
     ++area.length;
   }
 }
@@ -36,7 +33,7 @@ constexpr void append(EditArea& area, std::string_view characters) {
 }
 
 // The characters stored: all of them unless the area overflowed.
-constexpr std::string_view textOf(const EditArea& area) {
+constexpr std::string_view keptText(const EditArea& area) {
   const std::int16_t stored{area.length < editAreaSize ? area.length : editAreaSize};
   return {area.text.data(), static_cast<std::size_t>(stored)};
 }

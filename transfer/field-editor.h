@@ -13,6 +13,7 @@
 #include "numbers/exact-fixed.h"
 #include "transfer/edit-area.h"
 #include "transfer/format-list.h"
+#include "transfer/item.h"
 
 namespace niz {
 
@@ -112,6 +113,37 @@ constexpr std::string_view characterFieldText(std::int32_t w, std::string_view v
 inline char* editCharacterField(char* end, std::int32_t w, std::string_view value) {
   const std::string_view text{characterFieldText(w, value)};
   return std::copy_backward(text.begin(), text.end(), end);
+}
+
+// The field of `value` under a data edit item of `kind`, w columns before
+// `end`, by the editor of its kind: where its text begins, or nullptr when
+// the columns hold asterisks, also for a value of a type the kind does not
+// take (the program pairs them all correctly). The one choice of an editor
+// by edit kind: the template and the item loop both come here.
+inline char* editField(char* end, EditKind kind, std::int32_t w, std::int32_t d,
+                       const FieldFit& fit, const Item& value) {
+  switch (kind) {
+  case EditKind::EditI:
+    if (value.type == ItemType::Integer) {
+      return editIntegerField(end, w, fit, value.integer);
+    }
+    break;
+  case EditKind::EditF:
+    if (value.type == ItemType::Real && value.source != nullptr) {
+      return editRealField(end, w, d, fit, *static_cast<const double*>(value.source));
+    }
+    break;
+  case EditKind::EditA:
+    if (value.type == ItemType::Character) {
+      return editCharacterField(end, w, charactersOf(value));
+    }
+    break;
+  case EditKind::Literal:
+  case EditKind::TabRight:
+  case EditKind::EndOfList:
+    return end; // no field: no text
+  }
+  return asterisks(end, w);
 }
 
 } // namespace niz

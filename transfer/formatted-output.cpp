@@ -13,19 +13,6 @@
 namespace niz {
 namespace {
 
-void putAsterisks(IoStatement& statement, std::int32_t w) {
-  static constexpr std::array<char, 64> asterisks{[] {
-    std::array<char, 64> filled{};
-    filled.fill('*');
-    return filled;
-  }()};
-  while (w > 0) {
-    const std::int32_t count{std::min<std::int32_t>(w, asterisks.size())};
-    putChars(statement, {asterisks.data(), static_cast<std::size_t>(count)});
-    w -= count;
-  }
-}
-
 // The text of a field the editor wrote from `first` to `end`, after the
 // blanks that fill the rest of its w columns.
 void putText(IoStatement& statement, const char* first, const char* end, std::int32_t w) {
@@ -34,50 +21,38 @@ void putText(IoStatement& statement, const char* first, const char* end, std::in
   putChars(statement, {first, static_cast<std::size_t>(length)});
 }
 
-// Iw and Fw.d edited at the end of a scratch area no text outgrows; a
-// wider field owes its other columns as blanks.
-void putNumberField(IoStatement& statement, const Item& value, const EditItem& edit) {
-  std::array<char, longestFieldText> scratch; // subtle: only the text written is read
-  const std::int32_t columns{std::clamp<std::int32_t>(edit.w, 0, longestFieldText)};
-  char* const end{scratch.data() + columns};
-  const FieldFit fit{fieldFit(edit.kind, columns, edit.d)};
-  char* first{nullptr};
-  if (edit.kind == EditKind::EditI && value.type == ItemType::Integer) {
-    first = editIntegerField(end, columns, fit, value.integer);
-  } else if (edit.kind == EditKind::EditF && value.type == ItemType::Real &&
-             value.source != nullptr) {
-    first = editRealField(end, columns, edit.d, fit, *static_cast<const double*>(value.source));
-  }
-  if (first == nullptr) {
-    putAsterisks(statement, edit.w);
-    return;
-  }
-  putText(statement, first, end, edit.w);
+bool isDataItem(EditKind kind) {
+  return kind == EditKind::EditA || kind == EditKind::EditI || kind == EditKind::EditF;
 }
 
 } // namespace
 
 void putField(IoStatement& statement, const Item& value, const EditItem& edit) {
-  switch (edit.kind) {
-  case EditKind::EditA:
-    if (value.type != ItemType::Character) {
-      putAsterisks(statement, edit.w);
-      return;
-    }
-    {
-      // Aw never exceeds its value, so its text is put where the value lies.
-      const std::string_view text{characterFieldText(edit.w, charactersOf(value))};
-      putText(statement, text.data(), text.data() + text.size(), std::max<std::int32_t>(edit.w, 0));
-    }
-    return;
-  case EditKind::EditI:
-  case EditKind::EditF:
-    putNumberField(statement, value, edit);
-    return;
-  case EditKind::Literal:
-  case EditKind::TabRight:
-  case EditKind::EndOfList:
+  if (!isDataItem(edit.kind)) {
     return; // no field for this value: it is skipped
+  }
+  // subtle: only an Aw text can outgrow the scratch area, and it never
+  // exceeds its value, so it is put from where the value lies.
+  if (edit.kind == EditKind::EditA && value.type == ItemType::Character &&
+      characterFieldText(edit.w, charactersOf(value)).size() >
+          static_cast<std::size_t>(longestFieldText)) {
+    const std::string_view text{characterFieldText(edit.w, charactersOf(value))};
+    putText(statement, text.data(), text.data() + text.size(), edit.w);
+    return;
+  }
+  // Edited at the end of a scratch area no other text outgrows; a wider
+  // field owes its other columns as blanks, or repeats the asterisks.
+  std::array<char, longestFieldText> scratch; // subtle: only the text written is read
+  const std::int32_t columns{std::clamp<std::int32_t>(edit.w, 0, longestFieldText)};
+  char* const end{scratch.data() + columns};
+  const char* const first{
+      editField(end, edit.kind, columns, edit.d, fieldFit(edit.kind, columns, edit.d), value)};
+  if (first != nullptr) {
+    putText(statement, first, end, std::max<std::int32_t>(edit.w, 0));
+    return;
+  }
+  for (std::int32_t left{edit.w}; left > 0; left -= columns) {
+    putChars(statement, {scratch.data(), static_cast<std::size_t>(std::min(left, columns))});
   }
 }
 

@@ -44,7 +44,7 @@ Step failValue(FreeFormReader& reader, ErrorId id) {
   return Step::ValueEnded;
 }
 
-std::string_view textOf(const FreeFormReader& reader) {
+std::string_view scannedText(const FreeFormReader& reader) {
   return {reader.valueText.data(), static_cast<std::size_t>(reader.valueLength)};
 }
 
@@ -63,7 +63,7 @@ IntegerConversion integerOf(const FreeFormReader& reader) {
   if (reader.valueTooLong) {
     return {0, ErrorId::InvalidInteger};
   }
-  return convertInteger(textOf(reader));
+  return convertInteger(scannedText(reader));
 }
 
 // A blank, or a line end taken as one: separates, unless nothing of the
@@ -218,12 +218,12 @@ void scanValue(IoStatement& statement, const Item& target) {
 }
 
 // A character variable takes the text, cut or padded with blanks to its length.
-void storeCharacters(const FreeFormReader& reader, const Item& target) {
+void storeScannedCharacters(const FreeFormReader& reader, const Item& target) {
   if (target.length <= 0) {
     return;
   }
   const auto length{static_cast<std::size_t>(target.length)};
-  const std::string_view text{textOf(reader)};
+  const std::string_view text{scannedText(reader)};
   const std::size_t copied{std::min(length, text.size())};
   char* const into{static_cast<char*>(target.target)};
   std::copy_n(text.data(), copied, into);
@@ -242,7 +242,7 @@ void storeInteger(FreeFormReader& reader, const Item& target) {
 void storeReal(FreeFormReader& reader, const Item& target) {
   // A text cut at its room is far beyond the longest real text anyway.
   const RealConversion result{reader.valueTooLong ? RealConversion{0.0, ErrorId::InvalidReal}
-                                                  : convertReal(textOf(reader), 0)};
+                                                  : convertReal(scannedText(reader), 0)};
   if (result.error != ErrorId::None) {
     (void)failValue(reader, result.error);
     return;
@@ -255,7 +255,7 @@ void assignValue(FreeFormReader& reader, const Item& target) {
     return; // a null value: the item keeps what it had
   }
   if (target.type == ItemType::Character) {
-    storeCharacters(reader, target);
+    storeScannedCharacters(reader, target);
     return;
   }
   if (reader.scanState != ScanState::Plain) {

@@ -1,10 +1,7 @@
 // Free-form records: a leading blank, then the values, 79 characters a line.
 #include "transfer/free-form-writer.h"
 
-#include <array>
-#include <charconv>
-
-#include "platform/real-chars.h"
+#include "errors/error-report.h"
 #include "units/record-buffer.h"
 
 namespace niz {
@@ -12,23 +9,14 @@ namespace {
 
 constexpr std::int16_t lineColumns{79};
 
-// The text of a value. The program writes only character constants; numbers
-// get their shortest exact decimal form.
-std::string_view textOf(const Item& value, std::array<char, 32>& scratch) {
-  char* const first{scratch.data()};
-  char* const last{scratch.data() + scratch.size()};
-  switch (value.type) {
-  case ItemType::Character:
-    return charactersOf(value);
-  case ItemType::Integer:
-    return {first, static_cast<std::size_t>(std::to_chars(first, last, value.integer).ptr - first)};
-  case ItemType::Real:
-    return {first,
-            static_cast<std::size_t>(
-                platform::realToChars(first, last, *static_cast<const double*>(value.source)).ptr -
-                first)};
+// The text of a value: the program writes only character constants
+// free-form, so a number here is the program's own fault.
+std::string_view freeFormText(const Item& value) {
+  if (value.type != ItemType::Character) {
+    internalError("free-form output of a number");
+    return {};
   }
-  return {};
+  return charactersOf(value);
 }
 
 void writeValue(IoStatement& statement, std::string_view text) {
@@ -62,8 +50,7 @@ void startFreeFormWrite(IoStatement& statement) {
 
 void writeFreeFormItems(IoStatement& statement, ItemBatch items) {
   for (const Item& value : items) {
-    std::array<char, 32> scratch{};
-    writeValue(statement, textOf(value, scratch));
+    writeValue(statement, freeFormText(value));
   }
 }
 

@@ -1,20 +1,16 @@
 // A formatted read taken from fixed columns: the fields the item loop would
-// reach are found in the list's layout, checked in the buffer, then
-// converted and stored.
+// reach are found in the list's layout and taken by the same field rules
+// from where they lie in the buffer.
 #include "transfer/template-read.h"
 
-#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <string_view>
 
-#include "numbers/convert-integer.h"
-#include "numbers/convert-real.h"
+#include "transfer/field-reader.h"
 #include "transfer/format-list.h"
 #include "transfer/record-template.h"
-#include "units/error-handoff.h"
 
 namespace niz {
 namespace {
@@ -25,12 +21,6 @@ struct ReadPlan {
   std::size_t count;       // fields, one per value
   std::int32_t shift;      // added to a field's readColumn: its offset from the buffer position
   std::int32_t span;       // characters from the buffer position to the last field's end
-};
-
-// The characters of a numeric field that reach the conversion.
-struct FieldText {
-  const char* from;   // the first
-  std::int32_t count; // how many
 };
 
 // Finds the fields of `values` from where the walk stands: at the start of
@@ -68,7 +58,7 @@ bool planFields(const IoStatement& statement, const RecordTemplate& layout, Item
 // At the very start of a statement an empty buffer is loaded by the unit's
 // fill step, as the first character taken would load it, and that character
 // is put back. False when the buffer holds nothing of the record.
-bool loadRecord(IoStatement& statement, const ReadPlan& plan) {
+bool loadRecord(IoStatement& statement) {
   RecordBuffer& buffer{statement.unit->buffer};
   if (buffer.position <= buffer.limit) {
     return true;
@@ -78,13 +68,7 @@ bool loadRecord(IoStatement& statement, const ReadPlan& plan) {
       statement.formatPosition != 0 || statement.pendingBlanks != 0) {
     return false;
   }
-  // subtle: a failing fill reports from where the item loop stands then: at
-  // the first field, owing the characters before it.
-  statement.formatPosition = static_cast<std::int16_t>(plan.first->item + 1);
-  statement.pendingBlanks = static_cast<std::int16_t>(plan.shift + plan.first->readColumn);
   const char taken{statement.unit->steps->fill(statement)};
-  statement.formatPosition = 0;
-  statement.pendingBlanks = 0;
   // A fill that loaded nothing has made its report, so the run is ending;
   // the item loop then takes what further fills give.
   if (buffer.position != 1 || buffer.limit < 0 || buffer.storage[0] != taken) {
@@ -96,7 +80,7 @@ bool loadRecord(IoStatement& statement, const ReadPlan& plan) {
 
 bool holdsLineEndByte(const char* from, std::int32_t count) {
   for (std::int32_t at{0}; at < count; ++at) {
-    if (from[at] == '\r' || from[at] == '\n') {
+    if (isLineEnd(from[at])) {
       return true;
     }
   }
@@ -127,179 +111,90 @@ bool holdsLineEnd(const char* from, std::int32_t count) {
   return at < count && mayHold(from + count - 8);
 }
 
-// Where the blanks that open `field` end, eight at a time: subtle: the
-// lowest byte of a little-endian word is the first character.
-std::int32_t skipBlanks(const char* field, std::int32_t w) {
-  constexpr std::uint64_t blanks{0x2020202020202020U};
-  std::int32_t at{0};
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; at + 8 <= w; at += 8) {
-      std::uint64_t word{};
-      std::memcpy(&word, field + at, sizeof word);
-      if (const std::uint64_t other{word ^ blanks}; other != 0) {
-        return at + std::countr_zero(other) / 8;
+// The characters of a field where they lie in the buffer: the span the
+// template read stands in holds the whole record, so none needs a refill.
+struct PlacedCharacters {
+  const char* at; // the next character
+  char next() { return *at++; }
+  void putBack() { --at; }
+  // Eight at a time: subtle: the lowest byte of a little-endian word is the
+  // first character.
+  std::int32_t skipBlanks(std::int32_t most) {
+    constexpr std::uint64_t blanks{0x2020202020202020U};
+    std::int32_t skipped{0};
+    if constexpr (std::endian::native == std::endian::little) {
+      for (; skipped + 8 <= most; skipped += 8) {
+        std::uint64_t word{};
+        std::memcpy(&word, at + skipped, sizeof word);
+        if (const std::uint64_t other{word ^ blanks}; other != 0) {
+          skipped += std::countr_zero(other) / 8;
+          at += skipped;
+          return skipped;
+        }
       }
     }
-  }
-  while (at < w && field[at] == ' ') {
-    ++at;
-  }
-  return at;
-}
-
-// True when one of `count` characters from `from` may end the text early:
-// a blank, a tab or a comma, or any other byte below '!' (only the full
-// gathering below tells). Eight at a time, the last eight overlapping those
-// before.
-bool mayBreakText(const char* from, std::int32_t count) {
-  constexpr std::uint64_t ones{0x0101010101010101U};
-  constexpr std::uint64_t highBits{0x8080808080808080U};
-  if (count < 8) {
-    for (std::int32_t at{0}; at < count; ++at) {
-      if (static_cast<unsigned char>(from[at]) <= ' ' || from[at] == ',') {
-        return true;
-      }
+    while (skipped < most && at[skipped] == ' ') {
+      ++skipped;
     }
-    return false;
+    at += skipped;
+    return skipped;
   }
-  for (std::int32_t at{0}; at < count; at += 8) {
-    std::uint64_t word{};
-    std::memcpy(&word, from + (at + 8 <= count ? at : count - 8), sizeof word);
-    const std::uint64_t commas{word ^ (ones * ',')};
-    if (((((word - ones * '!') & ~word) | ((commas - ones) & ~commas)) & highBits) != 0) {
-      return true;
-    }
-  }
-  return false;
-}
-
-// The characters of a numeric field that reach the conversion, as
-// readNumericField keeps them: no blanks, tabs or leading zeros. A text
-// that ends the field in one piece is taken where it lies, any other is
-// gathered into `gathered`. False when the field holds a comma, which would end
-// the field early.
-bool numericText(const char* field, std::int32_t w, char* gathered, FieldText& text) {
-  std::int32_t at{skipBlanks(field, w)};
-  while (at < w && (field[at] == '0' || field[at] == ' ' || field[at] == '\t')) {
-    ++at;
-  }
-  if (!mayBreakText(field + at, w - at)) {
-    text = {field + at, w - at};
-    return true;
-  }
-  std::int32_t count{0};
-  for (; at < w; ++at) {
-    const char character{field[at]};
-    if (character == ' ' || character == '\t') {
-      continue;
-    }
-    if (character == ',') {
-      return false;
-    }
-    gathered[count++] = character;
-  }
-  text = {gathered, count};
-  return true;
-}
-
-// Checks the values' types and the planned span from `record` on, and finds
-// the numeric fields' texts, one per field in `texts`, gathered where needed
-// into `gathered`.
-bool checkRecord(const char* record, const ReadPlan& plan, ItemBatch values, FieldText* texts,
-                 char* gathered) {
-  if (holdsLineEnd(record, plan.span)) {
-    return false;
-  }
-  for (std::size_t index{0}; index < plan.count; ++index) {
-    const FieldPlace& field{plan.first[index]};
-    const std::int32_t offset{plan.shift + field.readColumn};
-    if (values[index].type != field.type ||
-        (field.kind != EditKind::EditA &&
-         !numericText(record + offset, field.w, gathered + offset, texts[index]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// Aw: the first characters of the field, blanks beyond the field. Fields
-// are a few characters: a plain loop beats a library call here.
-void storeCharacters(const Item& value, const char* field, std::int32_t w) {
-  char* const target{static_cast<char*>(value.target)};
-  const std::int32_t length{value.length}; // a copy: the stores below may alias the item
-  for (std::int32_t at{0}; at < length; ++at) {
-    target[at] = at < w ? field[at] : ' ';
-  }
-}
-
-// Iw and Fw.d: an empty field is 0; a failed conversion is reported and
-// stores nothing.
-void storeNumber(const Item& value, const FieldPlace& field, std::string_view text) {
-  if (field.kind == EditKind::EditI) {
-    if (text.empty()) {
-      *static_cast<std::int32_t*>(value.target) = 0;
-      return;
-    }
-    const IntegerConversion conversion{convertInteger(text)};
-    raiseIfFailed(conversion.error);
-    if (conversion.error == ErrorId::None) {
-      *static_cast<std::int32_t*>(value.target) = conversion.value;
-    }
-    return;
-  }
-  if (text.empty()) {
-    *static_cast<double*>(value.target) = 0.0;
-    return;
-  }
-  const RealConversion conversion{convertReal(text, field.d)};
-  raiseIfFailed(conversion.error);
-  if (conversion.error == ErrorId::None) {
-    *static_cast<double*>(value.target) = conversion.value;
-  }
-}
+};
 
 } // namespace
 
-bool readByTemplate(IoStatement& statement, ItemBatch values) {
+std::size_t readByTemplate(IoStatement& statement, ItemBatch values) {
   const FormatList* const list{statement.format};
   if (list == nullptr || list->layout == nullptr || !list->layout->usable) {
-    return false;
+    return 0;
   }
   ReadPlan plan{};
-  if (!planFields(statement, *list->layout, values, plan) || !loadRecord(statement, plan)) {
-    return false;
+  if (!planFields(statement, *list->layout, values, plan) || !loadRecord(statement)) {
+    return 0;
   }
   RecordBuffer& buffer{statement.unit->buffer};
   const std::int32_t from{buffer.position};
-  // subtle: neither is cleared; each text is set before it is used, and
-  // only the characters gathered into `gathered` are ever read from it.
-  std::array<FieldText, templateFields> texts;
-  std::array<char, templateColumns> gathered;
-  if (from < statement.recordLength || plan.span > buffer.limit - from + 1 ||
-      !checkRecord(buffer.storage + from, plan, values, texts.data(), gathered.data())) {
-    return false;
+  if (from < statement.recordLength || plan.span > buffer.limit - from + 1) {
+    return 0;
   }
-  // Field by field, the statement moves on before the value is stored, so
-  // that a failed conversion is reported from where the item loop would be.
   const char* const record{buffer.storage + from};
   const std::int32_t length{statement.recordLength};
+  std::int32_t taken{0}; // characters taken from `record`
   for (std::size_t index{0}; index < plan.count; ++index) {
     // A copy: a store through a value's target could otherwise force it to be read again.
     const FieldPlace field{plan.first[index]};
+    const Item& value{values[index]};
     const std::int32_t offset{plan.shift + field.readColumn};
-    const std::int32_t end{offset + field.w};
-    buffer.position = static_cast<std::int16_t>(from + end);
-    statement.recordLength = static_cast<std::int16_t>(length + end);
-    statement.formatPosition = static_cast<std::int16_t>(field.item + 1);
-    statement.pendingBlanks = 0;
+    // The item loop goes on where a value does not go with its field, or
+    // where a move before the field meets a line end.
+    if (value.type != field.type || holdsLineEnd(record + taken, offset - taken)) {
+      return index;
+    }
+    PlacedCharacters source{record + offset};
+    // The statement moves on before a number is stored, so that a failed
+    // conversion is reported from where the item loop would be.
+    const auto moveOn{[&] {
+      taken = static_cast<std::int32_t>(source.at - record);
+      buffer.position = static_cast<std::int16_t>(from + taken);
+      statement.recordLength = static_cast<std::int16_t>(length + taken);
+      statement.formatPosition = static_cast<std::int16_t>(field.item + 1);
+      statement.pendingBlanks = 0;
+    }};
     if (field.kind == EditKind::EditA) {
-      storeCharacters(values[index], record + offset, field.w);
+      takeCharacterField(source, value, field.w);
+      moveOn();
     } else {
-      storeNumber(values[index], field,
-                  {texts[index].from, static_cast<std::size_t>(texts[index].count)});
+      const EditArea kept{takeNumericText(source, field.w)};
+      moveOn();
+      storeNumericField(value, field.kind, field.d, keptText(kept));
+    }
+    // A field that ended early has moved the fields after it: the item
+    // loop takes them.
+    if (taken != offset + field.w) {
+      return index + 1;
     }
   }
-  return true;
+  return plan.count;
 }
 
 } // namespace niz

@@ -2,20 +2,24 @@
 // whole in the unit's buffer, without the item-by-item walk.
 #pragma once
 
+#include <cstddef>
+
 #include "transfer/item.h"
 #include "units/io-state.h"
 
 namespace niz {
 
-// Takes `values` from their fields' columns when the statement's list has a
-// layout, the values fill its next fields one by one with matching types,
+// Takes the first of `values` from their fields' columns when the
+// statement's list has a layout, the values fill its next fields one by one,
 // and the characters the item loop would take for them (the moves and the
-// fields) lie in the unit's buffer from the record's start on, with no line
-// end among them and no comma in a numeric field. A statement at its very
-// start with an empty buffer first loads the record, as its first character
-// taken would. The values are then stored, a failed conversion reported, and
-// the statement left exactly as the item loop would have done it. False,
-// with nothing more taken, otherwise.
-bool readByTemplate(IoStatement& statement, ItemBatch values);
+// fields) lie in the unit's buffer from the record's start on. A statement
+// at its very start with an empty buffer first loads the record, as its
+// first character taken would. Each field is taken by the item loop's
+// rules, a failed conversion reported, and the statement left exactly as
+// the item loop would leave it. Returns how many values were taken: it
+// stops before a value of another type than its field's or a move that
+// meets a line end, and after a field that a line end or a comma ended
+// early; the item loop takes the rest.
+std::size_t readByTemplate(IoStatement& statement, ItemBatch values);
 
 } // namespace niz

@@ -1,8 +1,10 @@
-// A formatted record written whole from its template, straight into the
-// room its unit gives where it puts its output.
+// Formatted records written whole from their template, straight into the
+// room their unit gives where it puts its output: the one route of every
+// write that has its record's values at once.
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <span>
 
@@ -33,24 +35,46 @@ inline void copyTemplateText(std::span<char> room, const RecordTemplate& layout)
   std::copy_n(layout.text.begin(), layout.length, room.data());
 }
 
-// Writes the record of `values` (which the layout takes) from `layout` at
-// the front of `room`, which holds at least the layout's length; nothing is
-// written past the room's end.
-void fillTemplateRecord(std::span<char> room, const RecordTemplate& layout, ItemBatch values);
-
-// Ends the first `count` records of `layout` filled in `room`, the room the
-// statement's unit gave, by the unit's step that ends placed records; that
-// step leaves the statement as the end of any record does.
-inline void endTemplateRecords(IoStatement& statement, const RecordTemplate& layout,
-                               const RecordRoom& room, std::size_t count) {
-  statement.unit->steps->endPlacedRecords(statement, room, static_cast<std::size_t>(layout.length),
-                                          count);
+// The field of `value` at `index` of `layout` edited into the record at
+// `record`; the layout takes the value.
+inline void editTemplateField(char* record, const RecordTemplate& layout, std::size_t index,
+                              const Item& value) {
+  const FieldPlace& field{layout.fields[index]};
+  (void)editField(record + field.end, field.kind, field.w, field.d, layout.fits[index], value);
 }
 
-// The whole write of `values` by the statement's template, when the layout
-// takes them and the statement's unit gives room: the record filled there
-// and ended by the unit, the statement left as after the item loop and the
-// end of its record. False, with nothing done, otherwise.
+// Writes the record of `values` (which the layout takes) from `layout` at
+// the front of `room`, which holds at least the layout's length; it may
+// write anywhere in the room up to templateColumns from its front.
+void fillTemplateRecord(std::span<char> room, const RecordTemplate& layout, ItemBatch values);
+
+// Up to `wanted` (at least 1) records of `layout` written one after another
+// in the room the statement's unit gives once: `fill(place, index)` writes
+// record `index` from its template at the front of `place`, in order, and
+// the unit's step ends them all, leaving the statement as the end of that
+// many records would. Returns how many were written; 0: the unit gave no
+// room, nothing was done, and the item loop is the way.
+// subtle: a fill may write over the place of the next record (a whole
+// template's columns, or blanks where the console puts the next line end),
+// so records are filled in order and ended only after the last.
+template <typename Fill>
+std::size_t writeTemplateRecords(IoStatement& statement, const RecordTemplate& layout,
+                                 std::size_t wanted, Fill fill) {
+  const auto length{static_cast<std::size_t>(layout.length)};
+  const UnitSteps& steps{*statement.unit->steps};
+  const RecordRoom room{steps.recordRoom(statement, length, wanted)};
+  for (std::size_t index{0}; index < room.records; ++index) {
+    fill(placeOf(room, index), index);
+  }
+  if (room.records != 0) {
+    steps.endPlacedRecords(statement, room, length, room.records);
+  }
+  return room.records;
+}
+
+// The whole write of `values` by the statement's template, one record
+// through writeTemplateRecords, when the layout takes them and the unit
+// gives room. False, with nothing done, otherwise: the item loop runs.
 bool writeByTemplate(IoStatement& statement, ItemBatch values);
 
 } // namespace niz

@@ -21,6 +21,9 @@ constexpr std::string_view lineEndText{"\r\n"};
 constexpr std::span<const char> lineEnd{lineEndText};
 void writeCarriageControl(Unit& unit) { holdOutput(unit, streamed, lineEnd, false); }
 
+// The platform keeps whether standard input is a terminal, asked once.
+bool inputIsTerminal() { return platform::os().isTerminal(platform::standardInput); }
+
 void emptyBuffer(Unit& unit) {
   unit.buffer.position = 0;
   unit.buffer.limit = -1;
@@ -68,7 +71,7 @@ char fillRecord(IoStatement& statement) {
   if (count == 0) {
     return endOfInput(unit);
   }
-  if (ioState().inputIsTerminal && count == buffer.size && buffer.storage[count - 1] != '\n') {
+  if (inputIsTerminal() && count == buffer.size && buffer.storage[count - 1] != '\n') {
     emptyBuffer(unit);
     raiseError(ErrorId::TerminalBufferOverflow);
     return '\n';
@@ -91,7 +94,7 @@ char fillRecord(IoStatement& statement) {
 // The end of a console read's record: drop the rest of the line.
 void endReadRecord(IoStatement& statement) {
   Unit& unit{*statement.unit};
-  if (ioState().inputIsTerminal) {
+  if (inputIsTerminal()) {
     if (unit.buffer.position == 0) {
       (void)nextChar(statement);
     }
@@ -126,22 +129,22 @@ ErrorId writeHeldConsoleOutput(Unit&, const HeldOutput& held, std::span<const ch
 // The part of the record in the buffer: after its first part went out, the
 // carriage-control character is no longer at the front.
 void writeBufferedPart(Unit& unit) {
-  const std::size_t held{static_cast<std::size_t>(unit.buffer.position)};
+  const std::size_t placed{static_cast<std::size_t>(unit.buffer.position)};
   if (unit.recordStarted) {
-    writeChecked(unit, unit.buffer.storage, held);
+    writeChecked(unit, unit.buffer.storage, placed);
     return;
   }
-  if (held <= 1) {
+  if (placed <= 1) {
     if (unit.lineOpen) {
       writeCarriageControl(unit);
     }
     return;
   }
   if (unit.lineOpen) {
-    holdLineAndText(unit, lineEnd, {unit.buffer.storage + 1, held - 1});
+    holdLineAndText(unit, lineEnd, {unit.buffer.storage + 1, placed - 1});
     return;
   }
-  writeChecked(unit, unit.buffer.storage + 1, held - 1);
+  writeChecked(unit, unit.buffer.storage + 1, placed - 1);
 }
 
 // Writes a full console buffer out in the middle of a record.
@@ -235,13 +238,12 @@ constexpr UnitSteps consoleSteps{
     .endPlacedRecords = endPlacedConsoleRecords,
 };
 
-// subtle: the handle is never used: the console reads standard input and
-// writes standard output whichever unit serves.
+// The console reads standard input and writes standard output whichever
+// unit serves, so it has no handle of its own.
 Unit makeConsoleUnit(IoState& state, std::size_t which) {
   Unit unit{};
   unit.name = state.consoleName.data();
   unit.nameLength = state.consoleName.size();
-  unit.handle = which == 0 ? platform::standardInput : platform::standardOutput;
   unit.buffer = RecordBuffer{state.consoleBuffers[which].data(), consoleBufferSize, 0, -1};
   unit.currentRecord = 1;
   unit.steps = &consoleSteps;
@@ -252,11 +254,9 @@ Unit makeConsoleUnit(IoState& state, std::size_t which) {
 
 void createConsoleUnits(bool inputIsTerminal, bool outputIsTerminal) {
   IoState& state{ioState()};
-  state.inputIsTerminal = inputIsTerminal;
   state.consoleName = {'C', 'O', 'N'};
   state.consoleUnits[0] = makeConsoleUnit(state, 0);
   state.consoleUnit = &state.consoleUnits[0];
-  state.table.slots[0].unit = state.consoleUnit;
   if (!(inputIsTerminal && outputIsTerminal)) {
     state.consoleUnits[1] = makeConsoleUnit(state, 1);
     state.consoleOutputUnit = &state.consoleUnits[1];

@@ -167,48 +167,48 @@ char fillDirectRecord(IoStatement& statement) {
   const std::int16_t wanted{nextPiece(statement.recordRemaining, buffer)};
   statement.recordRemaining = static_cast<std::int16_t>(statement.recordRemaining - wanted);
   const auto asked{static_cast<std::size_t>(wanted)};
-  writeOutHeldOfBefore(unit, HeldOutputEvent::RecordReadBack);
+  writeOutHeldFor(unit, HeldOutputEvent::RecordReadBack);
   const platform::ReadOutcome outcome{
       readThroughAhead(unit, unit.filePosition, {buffer.storage, asked})};
   if (outcome.failed) {
     return failFill(statement, unit, ErrorId::FileNotOpenForReading);
   }
-  std::size_t held{std::min(outcome.count, asked)};
-  unit.filePosition = static_cast<std::int32_t>(unit.filePosition + static_cast<int>(held));
-  while (held > 0 && buffer.storage[held - 1] == endOfFileMark) {
-    --held;
+  std::size_t loaded{std::min(outcome.count, asked)};
+  unit.filePosition = static_cast<std::int32_t>(unit.filePosition + static_cast<int>(loaded));
+  while (loaded > 0 && buffer.storage[loaded - 1] == endOfFileMark) {
+    --loaded;
   }
-  if (held == 0) {
+  if (loaded == 0) {
     unit.atEndOfFile = true;
     return failFill(statement, unit, ErrorId::EndOfFile);
   }
-  if (held < asked) {
+  if (loaded < asked) {
     // The file ends inside this record: the record ends there too.
     statement.recordRemaining = 0;
-    if (buffer.storage[held - 1] != '\n') {
-      buffer.storage[held++] = '\n';
+    if (buffer.storage[loaded - 1] != '\n') {
+      buffer.storage[loaded++] = '\n';
     }
   }
   buffer.position = 0;
-  buffer.limit = static_cast<std::int16_t>(held - 1);
+  buffer.limit = static_cast<std::int16_t>(loaded - 1);
   return buffer.storage[buffer.position++];
 }
 
 // Skips the rest of the record through its line feed, advances the record.
-// What the buffer holds is searched at once; a used-up buffer is refilled
+// What the buffer has left is searched at once; a used-up buffer is refilled
 // while the record has bytes left.
 void endDirectRead(IoStatement& statement) {
   Unit& unit{*statement.unit};
   RecordBuffer& buffer{unit.buffer};
   for (;;) {
     const char* const from{buffer.storage + buffer.position};
-    const auto held{static_cast<std::size_t>(std::max(buffer.limit - buffer.position + 1, 0))};
-    if (const void* const lineFeed{std::memchr(from, '\n', held)}; lineFeed != nullptr) {
+    const auto left{static_cast<std::size_t>(std::max(buffer.limit - buffer.position + 1, 0))};
+    if (const void* const lineFeed{std::memchr(from, '\n', left)}; lineFeed != nullptr) {
       buffer.position =
           static_cast<std::int16_t>(static_cast<const char*>(lineFeed) - buffer.storage + 1);
       break;
     }
-    buffer.position = static_cast<std::int16_t>(buffer.position + static_cast<int>(held));
+    buffer.position = static_cast<std::int16_t>(buffer.position + static_cast<int>(left));
     if (statement.recordRemaining <= 0 || nextChar(statement) == '\n') {
       break;
     }
@@ -244,7 +244,7 @@ void closeDirect(IoStatement& statement, Disposition disposition) {
     }
     unit.lineOpen = false;
   }
-  writeOutHeldOfBefore(unit, HeldOutputEvent::Close);
+  writeOutHeldFor(unit, HeldOutputEvent::Close);
   forgetReadAhead(unit);
   closeFile(unit);
   if (disposition == Disposition::Delete) {

@@ -13,7 +13,24 @@ namespace {
 
 // subtle: only the bytes below `length` are ever read, so the bytes need no
 // reset between runs; their pages are touched only as far as output reaches.
-std::array<char, heldOutputSize> heldBytes;
+std::array<char, heldOutputSize + consoleOverhang> heldBytes;
+
+// The bytes a unit's output may take: a file's records at most 256 KiB, the
+// console's the overhang too.
+constexpr std::size_t roomFor(std::int64_t at) {
+  return at == streamed ? heldBytes.size() : heldOutputSize;
+}
+
+// The place for `size` bytes after the `length` held, which fit: on the
+// console only as far as pieces of `size` go before one reaches 256 KiB,
+// so that records placed side by side go out where one at a time would.
+std::span<char> placeAfter(std::uint32_t length, std::int64_t at, std::size_t size) {
+  const std::size_t end{at == streamed ? std::min(heldBytes.size(), heldOutputSize + size - 1)
+                                       : heldOutputSize};
+  return {heldBytes.data() + length, std::max<std::size_t>(end, length + size) - length};
+}
+
+void writeOutConsolePages();
 
 // A file's whole records held are kept for a signal that ends the process:
 // up to the end of the last record held whole, never a record in part.
@@ -42,6 +59,8 @@ void keepWholeRecords(const HeldOutput& held) {
   }
   if (held.offset != streamed) {
     keepWholeRecords(held);
+  } else if (held.length >= heldOutputSize) [[unlikely]] {
+    writeOutConsolePages();
   }
 }
 
@@ -65,14 +84,34 @@ void writeOut() {
   }
 }
 
+// The console's first 256 KiB go out, and the rest moves to the front. A
+// failure is reported as writeOut reports it, and the rest never goes out.
+[[gnu::noinline]] void writeOutConsolePages() {
+  IoState& state{ioState()};
+  const HeldOutput held{state.held};
+  const HeldOutput first{held.unit, streamed, static_cast<std::uint32_t>(heldOutputSize),
+                         std::min(held.reportedEnd, static_cast<std::uint32_t>(heldOutputSize))};
+  const std::uint32_t rest{held.length - first.length};
+  state.held = HeldOutput{};
+  const ErrorId failed{
+      held.unit->steps->writeHeld(*held.unit, first, {heldBytes.data(), first.length})};
+  if (failed != ErrorId::None) {
+    raiseErrorOn(*held.unit, StatementKind::Write, failed);
+    return;
+  }
+  std::copy_n(heldBytes.data() + first.length, rest, heldBytes.data());
+  state.held = HeldOutput{held.unit, streamed, rest,
+                          held.reportedEnd > first.length ? held.reportedEnd - first.length : 0};
+}
+
 } // namespace
 
 void holdOutput(Unit& unit, std::int64_t at, std::span<const char> bytes, bool reported) {
   // More than the whole area (no piece of a record is): held part by part.
-  while (bytes.size() > heldBytes.size()) {
-    holdOutput(unit, at, bytes.first(heldBytes.size()), reported);
-    bytes = bytes.subspan(heldBytes.size());
-    at = at == streamed ? streamed : at + static_cast<std::int64_t>(heldBytes.size());
+  while (bytes.size() > heldOutputSize) {
+    holdOutput(unit, at, bytes.first(heldOutputSize), reported);
+    bytes = bytes.subspan(heldOutputSize);
+    at = at == streamed ? streamed : at + static_cast<std::int64_t>(heldOutputSize);
   }
   if (bytes.empty()) {
     return;
@@ -90,7 +129,8 @@ void holdLineAndText(Unit& unit, std::span<const char> lead, std::span<const cha
 namespace {
 
 // The place when other output, a gap or a full area must go out first.
-[[gnu::noinline]] std::span<char> placeAfterWritingOut(Unit& unit, std::int64_t at) {
+[[gnu::noinline]] std::span<char> placeAfterWritingOut(Unit& unit, std::int64_t at,
+                                                       std::size_t size) {
   HeldOutput& held{ioState().held};
   if (held.unit != nullptr) {
     writeOutHeldBefore(HeldOutputEvent::OtherOutput);
@@ -98,7 +138,7 @@ namespace {
   if (held.unit == nullptr) {
     held = HeldOutput{&unit, at, 0, 0};
   }
-  return std::span<char>{heldBytes}.subspan(held.length);
+  return placeAfter(held.length, at, size);
 }
 
 } // namespace
@@ -106,17 +146,17 @@ namespace {
 std::span<char> placeToHold(Unit& unit, std::int64_t at, std::size_t size) {
   const HeldOutput& held{ioState().held};
   if (held.unit == &unit && (at == streamed || held.offset + held.length == at) &&
-      held.length + size <= heldBytes.size()) [[likely]] {
-    return {heldBytes.data() + held.length, heldBytes.size() - held.length};
+      held.length + size <= roomFor(at)) [[likely]] {
+    return placeAfter(held.length, at, size);
   }
-  return placeAfterWritingOut(unit, at);
+  return placeAfterWritingOut(unit, at, size);
 }
 
 void holdPlaced(std::size_t count) { taken(count, true); }
 
 void writeOutHeldBefore(HeldOutputEvent) { writeOut(); }
 
-void writeOutHeldOfBefore(const Unit& unit, HeldOutputEvent event) {
+void writeOutHeldFor(const Unit& unit, HeldOutputEvent event) {
   if (ioState().held.unit == &unit) {
     writeOutHeldBefore(event);
   }

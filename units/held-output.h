@@ -14,6 +14,9 @@
 // - Exit: the end of the process;
 // - OtherOutput: output of another unit, or of the same file at an offset
 //   that does not follow the held bytes, or more than the area has room for.
+// One more write-out keeps no event: the console's bytes go out 256 KiB at
+// a time as soon as that many are held, whole pages, so a line may straddle
+// two writes; a file's records go out whole, at most 256 KiB of them.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +28,11 @@ namespace niz {
 struct Unit;
 
 inline constexpr std::size_t heldOutputSize{262144};
+
+// Room beyond heldOutputSize that only the console's bytes take: a record
+// placed there goes out in part with the first 256 KiB, the rest with the
+// next.
+inline constexpr std::size_t consoleOverhang{65536};
 
 // The offset of bytes of a stream, such as the console: they go after what
 // the unit holds, wherever that is.
@@ -77,6 +85,6 @@ void holdPlaced(std::size_t count);
 void writeOutHeldBefore(HeldOutputEvent event);
 
 // The same, only when `unit` holds the bytes (the event concerns its file).
-void writeOutHeldOfBefore(const Unit& unit, HeldOutputEvent event);
+void writeOutHeldFor(const Unit& unit, HeldOutputEvent event);
 
 } // namespace niz

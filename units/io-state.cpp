@@ -15,11 +15,7 @@ void resetIoState() {
       deleteUnit(*state.table.slots[slot].unit);
     }
   }
-  // The generation goes on: a unit looked up before must not pass for one
-  // connected in the new state.
-  const std::uint32_t generation{state.table.generation};
   state = IoState{};
-  state.table.generation = generation + 1;
   for (UnitSlot& slot : state.table.slots) {
     slot = UnitSlot{console, nullptr};
   }

@@ -61,7 +61,6 @@ struct IoState {
   UnitTable table;                  // the connections
   Unit* consoleUnit;                // reads; also writes when it serves both directions
   Unit* consoleOutputUnit;          // writes, when the console has two units; else nullptr
-  bool inputIsTerminal;             // standard input is a terminal
   std::array<Unit, 2> consoleUnits; // the console units themselves: reading, writing
   std::array<std::array<char, consoleBufferSize>, 2> consoleBuffers; // their buffers
   std::array<char, 3> consoleName;                                   // "CON", the name of both

@@ -9,7 +9,7 @@
 namespace niz {
 namespace {
 
-// subtle: only the bytes below the held length are ever read, so they need
+// subtle: only the bytes below the length read ahead are ever read, so they need
 // no reset between runs.
 std::array<char, readAheadSize> aheadBytes;
 

@@ -15,9 +15,9 @@ struct Unit;
 inline constexpr std::size_t readAheadSize{262144};
 
 struct ReadAhead {
-  const Unit* unit;    // whose file the bytes come from; nullptr: none held
+  const Unit* unit;    // whose file the bytes come from; nullptr: none read ahead
   std::int64_t offset; // file offset of the first byte
-  std::size_t length;  // bytes held
+  std::size_t length;  // bytes read ahead
 };
 
 // Reads `into.size()` bytes at `offset` of `unit`'s file with the outcome a

@@ -11,7 +11,6 @@ Unit* findUnit(UnitNumber number) {
   Unit* found{nullptr};
   if (number == console) {
     found = consoleUnitFor(state.statement.kind);
-    state.table.slots[0].unit = found;
   } else if (const std::size_t slot{slotOf(number)}; slot != 0) {
     found = state.table.slots[slot].unit;
   }
@@ -42,7 +41,6 @@ std::size_t freeSlot() {
 void takeSlot(UnitNumber number, Unit& unit) {
   UnitTable& table{ioState().table};
   table.slots[freeSlot()] = {number, &unit};
-  ++table.generation;
 }
 
 void releaseSlots(UnitNumber number) {
@@ -52,7 +50,6 @@ void releaseSlots(UnitNumber number) {
       slot = {console, nullptr};
     }
   }
-  ++table.generation;
 }
 
 } // namespace niz

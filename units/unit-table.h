@@ -19,17 +19,15 @@ struct UnitSlot {
   Unit* unit;        // nullptr when the slot is free
 };
 
-// Slot 0 belongs to the console; slots 1 to 20 hold opened units.
+// Slot 0 is never taken (the console is found by its number); slots 1 to 20
+// hold opened units.
 struct UnitTable {
   std::array<UnitSlot, 21> slots; // the slots
-  std::uint32_t generation;       // changes with every connection and release, never else
 };
 
 // The unit connected to `number` for the statement's kind, also made the
 // statement's unit; nullptr when the number is not connected. The console's
-// side follows the statement's kind (consoleUnitFor), and slot 0 is made to
-// hold it. The unit found stays the one for `number` and a statement of
-// that kind while the table's generation stays the same.
+// side follows the statement's kind (consoleUnitFor).
 Unit* findUnit(UnitNumber number);
 
 // The slot of 1 to 20 connected to `number`, or 0 when there is none.

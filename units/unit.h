@@ -87,7 +87,7 @@ struct RecordBuffer {
 struct Unit {
   char* name;                 // the file name's characters, owned like the buffer; "CON"
   std::size_t nameLength;     // characters in name
-  platform::Handle handle;    // 0 standard input, 1 standard output, files above
+  platform::Handle handle;    // a file's handle; the console has none
   bool bufferDirty;           // the buffer holds characters not written yet
   bool lineOpen;              // the writing state; on the console: line not ended
   bool atEndOfFile;           // a read met the end of the file or of input

@@ -313,6 +313,46 @@ TEST(EndingSignals, AKillWhileWaitingForTheCountKeepsEveryRecord) {
   }
 }
 
+// A timeout that sets its alarm and then starts the program: the timer
+// survives the exec and ends the run by SIGALRM wherever it is, writing the
+// file or waiting for the count.
+TEST(EndingSignals, AnAlarmSetBeforeTheStartTearsNothing) {
+  const std::string expected{recordsUpTo(elementCount)};
+  std::mt19937 random{std::random_device{}()};
+  // From the start-up to the wait for the count, some milliseconds.
+  std::uniform_int_distribution<std::uint32_t> after{500, 30000};
+  const int runs{testing::builtWithAddressSanitizer() ? 5 : 20};
+  for (int run{0}; run < runs; ++run) {
+    const WorkDirectory directory;
+    const WorkDirectory elsewhere;
+    Pipe in{makePipe()};
+    const std::string answers{std::to_string(elementCount) + "\n1 0\n2\n"};
+    ASSERT_EQ(::write(in.writeEnd, answers.data(), answers.size()),
+              static_cast<ssize_t>(answers.size()));
+    ResourceLimits limits{};
+    limits.alarmAfter = after(random);
+    const int out{openForChild(elsewhere / "out")};
+    const std::string where{directory.path().string()};
+    const testing::ChildPlan plan{in.readEnd, out,   out,           nullptr,
+                                  false,      false, where.c_str(), &limits};
+    const pid_t child{testing::startChild(plan)};
+    closeIfOpen(in.readEnd);
+    ::close(out);
+    ASSERT_GE(child, 0);
+    int waitStatus{0};
+    const bool ended{awaitCondition([&] { return ::waitpid(child, &waitStatus, WNOHANG) == child; },
+                                    std::chrono::seconds{5})};
+    if (!ended) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &waitStatus, 0);
+    }
+    closeIfOpen(in.writeEnd);
+    const KilledRun got{waitStatus, false, readFileBytes(directory / "nizovi"), ""};
+    EXPECT_TRUE(leftWholeRecords(got, {SIGALRM}, expected))
+        << "run " << run << ", alarm after " << *limits.alarmAfter << " us";
+  }
+}
+
 // A signal the program was started ignoring stays ignored: under nohup a
 // hang-up does not end it, and the run goes on to its normal end.
 TEST(EndingSignals, AHangUpIgnoredFromTheStartStaysIgnored) {

@@ -89,12 +89,6 @@ const Stream pipe{Stream::Pipe};
 const Stream closed{Stream::Closed};
 const ResourceLimits noLimits{};
 const ResourceLimits fileSizeLimit{std::nullopt, std::nullopt, false, sizeLimit};
-// A device that takes at most a page per write, and refuses more with EINVAL.
-const ResourceLimits pagePerWrite{[] {
-  ResourceLimits limits{};
-  limits.outputWriteLimit = 4096;
-  return limits;
-}()};
 
 // fault | streams | limits | input | output | prefix | error | status | records
 // clang-format off
@@ -130,9 +124,6 @@ const FaultCase faultCases[] = {
     // Each full pipe is waited on until the reader has made room again.
     {"standard output a non-blocking pipe, read slowly", {pipe, Stream::NonBlockingPipe, pipe, {}, {}},
      noLimits, "100000\n1 0\n1\n", listingUpTo(100000), false, "", 0, std::nullopt},
-    // A held piece is too large for the device's writes: it goes a record at a time.
-    {"standard output a device with a limit per write", {pipe, pipe, pipe, {}, {}}, pagePerWrite,
-     "20000\n1 0\n1\n", listingUpTo(20000), false, "", 0, std::nullopt},
     // A held piece is too large for one message: it goes a record at a time.
     {"standard output a datagram socket", {pipe, Stream::DatagramSocket, pipe, {}, {}}, noLimits,
      "20000\n1 0\n1\n", listingUpTo(20000), false, "", 0, std::nullopt},
@@ -167,6 +158,25 @@ TEST(FaultMatrix, EachFaultEndsWithItsReportAndKeepsWhatWasThere) {
     EXPECT_EQ(std::distance(fs::directory_iterator{directory.path()}, fs::directory_iterator{}),
               row.records.has_value() ? 2 : 1);
   }
+}
+
+// Standard output a device that takes at most a page per write and refuses
+// more with EINVAL: a held piece too large for it goes a record at a time.
+TEST(FaultMatrix, StandardOutputWithALimitPerWrite) {
+  std::string why;
+  if (!testing::writeLimitsCanBeSet(why)) {
+    GTEST_SKIP() << "cannot limit the writes here, so this case is NOT tested: " << why;
+  }
+  const WorkDirectory directory;
+  ResourceLimits pagePerWrite{};
+  pagePerWrite.outputWriteLimit = 4096;
+  const auto result{runWithStreams("20000\n1 0\n1\n", directory.path(), {pipe, pipe, pipe, {}, {}},
+                                   pagePerWrite)};
+  EXPECT_TRUE(result.standardOutput == listingUpTo(20000))
+      << "the listing differs; it has " << result.standardOutput.size() << " bytes";
+  EXPECT_EQ(result.standardError, "");
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_TRUE(fs::is_empty(directory.path()));
 }
 
 // Without /dev/null a closed standard error has no stand-in: the record

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Folders are levels: a source file may include files of its own folder and
-# of the folders below it, never one above. Prints each include that breaks
-# the order and exits 1; exits 0 when there is none.
+# of the folders below it, never one above; and doc/architecture.md names
+# the levels in order and only folders and files that exist. Prints each
+# break and exits 1; exits 0 when there is none.
 # Usage: tests/layout/check-include-order.sh [ROOT]
 set -euo pipefail
 root="${1:-$(cd "$(dirname "$0")/../.." && pwd)}"
@@ -51,4 +52,21 @@ for folder in */; do
     broken=1
   fi
 done
+
+# The page on the architecture names the levels in their order, and every
+# folder and file it names in backticks exists.
+page=doc/architecture.md
+if [[ -f "$page" ]]; then
+  named="$(sed -n 's/^| `\([a-z]*\)\/` |.*/\1/p' "$page" | tr '\n' ' ')"
+  if [[ "$named" != "${levels[*]} " ]]; then
+    echo "$page: its table names the levels \"$named\", not \"${levels[*]} \""
+    broken=1
+  fi
+  while read -r path; do
+    if [[ ! -e "$path" ]]; then
+      echo "$page: names $path, which does not exist"
+      broken=1
+    fi
+  done < <(grep -o '`[a-z][a-z-]*/[A-Za-z0-9./_-]*`' "$page" | tr -d '`' | sort -u)
+fi
 exit "$broken"

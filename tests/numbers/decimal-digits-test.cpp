@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/exact-fixed-text.h"
+
 namespace niz {
 namespace {
 
@@ -24,7 +26,7 @@ std::string libraryText(std::uint64_t value) {
 // The digits of `value` written at their count, with `zeros` leading zeros,
 // and what putDigitsBefore left of the value (must be nothing).
 template <typename Unsigned> std::string fixedText(Unsigned value, std::int32_t zeros) {
-  const std::int32_t count{decimalDigits(value) + zeros};
+  const std::int32_t count{testing::decimalDigits(value) + zeros};
   std::string text(static_cast<std::size_t>(count), '?');
   const Unsigned rest{putDigitsBefore(text.data() + text.size(), value, count)};
   return rest == 0 ? text : "rest left";
@@ -65,7 +67,7 @@ TEST(DigitPairs, SameDigitsAsTheLibrary) {
       ASSERT_LT(value, digitsBelow(count)) << value;
     }
     ASSERT_GE(value, digitsBelow(count - 1)) << value;
-    ASSERT_EQ(decimalDigits(value), static_cast<std::int32_t>(expected.size())) << value;
+    ASSERT_EQ(testing::decimalDigits(value), static_cast<std::int32_t>(expected.size())) << value;
     ASSERT_EQ(fixedText(value, 0), expected) << value;
     ASSERT_EQ(fixedText(value, 3), "000" + expected) << value;
     if (value <= UINT32_MAX) {

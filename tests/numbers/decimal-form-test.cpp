@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "support/double-samples.h"
-#include "transfer/memory-record.h"
+#include "support/memory-record.h"
 
 namespace niz {
 namespace {

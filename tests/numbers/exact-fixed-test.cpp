@@ -12,19 +12,20 @@
 
 #include "numbers/fixed-text.h"
 #include "support/double-samples.h"
-#include "transfer/memory-record.h"
+#include "support/exact-fixed-text.h"
+#include "support/memory-record.h"
 
 namespace niz {
 namespace {
 
 // The exact text; empty when the value is declined.
 std::string exactText(double value, std::int32_t d) {
-  const ExactFixed measured{measureExactFixed(value, d)};
+  const testing::ExactFixed measured{testing::measureExactFixed(value, d)};
   if (measured.length == 0) {
     return {};
   }
   std::string text(static_cast<std::size_t>(measured.length), '?');
-  spellExactFixed(measured, text.data());
+  testing::spellExactFixed(measured, text.data());
   return text;
 }
 

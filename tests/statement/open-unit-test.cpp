@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "units/files-fixture.h"
+#include "support/files-fixture.h"
 #include "units/held-output.h"
 #include "units/io-state.h"
 

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "units/files-fixture.h"
+#include "support/files-fixture.h"
 #include "units/held-output.h"
 #include "units/unit-table.h"
 
@@ -140,6 +140,74 @@ TEST_F(EndedRecords, AWholeRecordFromItsTemplateIsTheRecordOfTheWalk) {
   EXPECT_EQ(runs[0].substr(0, start.size()), start);
 }
 
+// Values that do not match the template's fields, by type or by number,
+// are written by the walk, with its asterisks and its skipped values, on
+// the screen and in the file alike; so is a repeated write of them.
+TEST_F(EndedRecords, ValuesTheTemplateDoesNotTakeAreWrittenByTheWalk) {
+  static const double real{2.0};
+  static const std::int32_t integer{7};
+  struct Case {
+    const char* what;                                         // the values
+    void (*write)(UnitNumber unit, const FormatList& format); // one write of them
+  };
+  const auto ending{ItemBatchEnd::EndOfStatement};
+  // values | the write
+  const Case cases[] = {
+      {"a real and an integer",
+       [](UnitNumber u, const FormatList& f) {
+         beginWrite(u, f, noRecord, {item(real), item(integer)}, ItemBatchEnd::EndOfStatement);
+       }},
+      {"one integer",
+       [](UnitNumber u, const FormatList& f) {
+         beginWrite(u, f, noRecord, {item(integer)}, ItemBatchEnd::EndOfStatement);
+       }},
+      {"one value too many",
+       [](UnitNumber u, const FormatList& f) {
+         beginWrite(u, f, noRecord, {item(integer), item(real), item(integer)},
+                    ItemBatchEnd::EndOfStatement);
+       }},
+      {"text and a real",
+       [](UnitNumber u, const FormatList& f) {
+         beginWrite(u, f, noRecord, {item("ab"), item(real)}, ItemBatchEnd::EndOfStatement);
+       }},
+      {"two integers",
+       [](UnitNumber u, const FormatList& f) {
+         beginWrite(u, f, noRecord, {item(integer), item(integer)}, ItemBatchEnd::EndOfStatement);
+       }},
+  };
+  for (const Case& row : cases) {
+    std::array<std::string, 2> runs{};
+    for (const bool byTemplate : {true, false}) {
+      const FormatList walkedListing{ListingFormat.items};
+      const FormatList walkedRecord{RecordFormat.items};
+      startRun();
+      openProgramFile();
+      row.write(console, byTemplate ? ListingFormat : walkedListing);
+      row.write(fileUnit, byTemplate ? RecordFormat : walkedRecord);
+      writeOutHeldBefore(HeldOutputEvent::Exit);
+      runs[byTemplate ? 0 : 1] = fake.standardOutput + "|" + fileBytes();
+    }
+    EXPECT_EQ(runs[0], runs[1]) << row.what;
+  }
+  // A repeated write of a real and an integer, as the write statement.
+  std::array<std::string, 2> runs{};
+  for (const bool repeated : {true, false}) {
+    startRun();
+    if (repeated) {
+      RepeatedWrite<double, std::int32_t> listing{console, ListingFormat};
+      listing.writeEach(3, [] { return std::tuple{real, integer}; });
+    } else {
+      for (int again{0}; again < 3; ++again) {
+        beginWrite(console, ListingFormat, noRecord, {item(real), item(integer)}, ending);
+      }
+    }
+    writeOutHeldBefore(HeldOutputEvent::Exit);
+    runs[repeated ? 0 : 1] = fake.standardOutput;
+  }
+  EXPECT_EQ(runs[0], runs[1]);
+  EXPECT_EQ(runs[0].substr(0, 40), "       i=*****         d=***************");
+}
+
 // Listing formats a repeated write meets: one whose record its unit holds
 // framed, one with a field in the carriage-control column, and one that
 // fills the template's whole room, so the line end leaves no room for it.
@@ -151,8 +219,8 @@ static_assert(fieldFirstLayout.usable && fullRoomLayout.usable && fullRoomLayout
 constexpr FormatList fieldFirstFormat{fieldFirstItems, &fieldFirstLayout};
 constexpr FormatList fullRoomFormat{fullRoomItems, &fullRoomLayout};
 
-// A repeated write skips the unit's lookup, and places its records straight
-// after the last, only while nothing else ran since its last write. Each
+// A repeated write finds its unit as any write does, once a batch, and
+// places the batch's records side by side where the unit gives room. Each
 // script runs once with repeated writes and once with plain write
 // statements; the screen, the file, the reports and the exit status must
 // agree. Steps: L a listing line (repeated), E an element of the file
@@ -388,6 +456,24 @@ TEST_F(StatementMisuse, AContinuedReadWithNoneWaitingIsAnInternalError) {
     EXPECT_EQ(fake.standardError, "\r\ninternal error: continued read with no read waiting\r\n")
         << c.name;
     EXPECT_EQ(second, -1) << c.name << ": nothing is read";
+  }
+}
+
+TEST_F(StatementMisuse, AFreeFormNumberWrittenIsAnInternalError) {
+  const double real{0.5};
+  struct Case {
+    std::string_view name; // the value written
+    Item value;            // as an item
+  };
+  // value | item
+  const Case cases[]{{"an integer", item(7)}, {"a real", item(real)}};
+  for (const Case& c : cases) {
+    startRun(false, false);
+    const std::optional<int> status{exitOf([&] {
+      beginWrite(console, freeForm, noRecord, {item("ab"), c.value}, ItemBatchEnd::EndOfStatement);
+    })};
+    EXPECT_EQ(status, std::optional<int>{255}) << c.name;
+    EXPECT_EQ(fake.standardError, "\r\ninternal error: free-form output of a number\r\n") << c.name;
   }
 }
 

@@ -20,6 +20,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -178,6 +179,11 @@ bool limitOutputWrites(std::uint32_t limit) {
   setLimit(RLIMIT_AS, plan.limits->addressSpace);
   setLimit(RLIMIT_FSIZE, plan.limits->fileSize);
   defaultSignals(*plan.limits);
+  if (plan.limits->alarmAfter.has_value()) {
+    const auto after{static_cast<suseconds_t>(*plan.limits->alarmAfter)};
+    const itimerval alarm{{0, 0}, {after / 1000000, after % 1000000}};
+    ::setitimer(ITIMER_REAL, &alarm, nullptr);
+  }
   if (plan.limits->outputWriteLimit.has_value() &&
       !limitOutputWrites(*plan.limits->outputWriteLimit)) {
     ::_exit(122);
@@ -242,6 +248,24 @@ bool devicesCanBeHidden(std::string& why) {
     return true;
   }
   why = std::string{"no private mount namespace with /dev hidden: "} +
+        (WIFEXITED(waitStatus) ? std::strerror(WEXITSTATUS(waitStatus)) : "the probe died");
+  return false;
+}
+
+bool writeLimitsCanBeSet(std::string& why) {
+  const pid_t probe{::fork()};
+  if (probe == 0) {
+    ::_exit(limitOutputWrites(4096) ? 0 : errno);
+  }
+  int waitStatus{0};
+  if (probe < 0 || ::waitpid(probe, &waitStatus, 0) != probe) {
+    why = "fork failed";
+    return false;
+  }
+  if (WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0) {
+    return true;
+  }
+  why = std::string{"no seccomp filter can be set: "} +
         (WIFEXITED(waitStatus) ? std::strerror(WEXITSTATUS(waitStatus)) : "the probe died");
   return false;
 }

@@ -69,6 +69,7 @@ platform::WriteOutcome FakePlatform::write(platform::Handle handle, std::span<co
     writtenToInput.append(bytes.data(), bytes.size());
     return {bytes.size(), false};
   }
+  outputWriteSizes.push_back(bytes.size());
   if (refuseOutput) {
     return {0, true};
   }
@@ -125,6 +126,7 @@ platform::ReadOutcome FakePlatform::readAt(platform::Handle handle, std::int64_t
 platform::WriteOutcome FakePlatform::writeAt(platform::Handle handle, std::int64_t offset,
                                              std::span<const char> bytes) {
   ++fileWrites;
+  fileWriteSizes.push_back(bytes.size());
   if (refuseFileWrites || !files.contains(handle)) {
     return {0, true};
   }

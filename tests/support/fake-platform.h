@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -65,9 +66,11 @@ public:
   std::string standardError;
   std::string transcript; // standard output and standard error as written, in order
   std::map<platform::Handle, FakeFile> files;
-  int fileReads{0};  // readAt calls
-  int fileWrites{0}; // writeAt calls
-  int closes{0};     // close calls
+  int fileReads{0};                          // readAt calls
+  int fileWrites{0};                         // writeAt calls
+  int closes{0};                             // close calls
+  std::vector<std::size_t> outputWriteSizes; // bytes of each write to standard output
+  std::vector<std::size_t> fileWriteSizes;   // bytes of each writeAt call
   std::int64_t lastReadOffset{-1};
   std::size_t lastReadSize{0};
   std::size_t liveAllocations{0};

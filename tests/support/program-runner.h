@@ -30,11 +30,17 @@ struct ResourceLimits {
   // Writes of more bytes to standard output are refused with EINVAL, as by
   // a device with a limit per write.
   std::optional<std::uint32_t> outputWriteLimit{};
+  // An alarm this many microseconds after the exec: the timer of a timeout
+  // started before the program, which survives the exec.
+  std::optional<std::uint32_t> alarmAfter{};
 };
 
 // Whether a run withoutDevices can be had here (it needs root and mount
 // namespaces); when not, `why` says what failed.
 bool devicesCanBeHidden(std::string& why);
+// Whether a run with an outputWriteLimit can be had here (it needs a seccomp
+// filter); when not, `why` says what failed.
+bool writeLimitsCanBeSet(std::string& why);
 
 // Which standard streams are the terminal in runOnTerminal.
 enum class TerminalSides : std::uint8_t {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "app/program-formats.h"
-#include "transfer/memory-record.h"
+#include "support/memory-record.h"
 
 namespace niz {
 namespace {

@@ -13,8 +13,8 @@
 #include "app/program-formats.h"
 #include "errors/error-report.h"
 #include "support/fresh-run.h"
+#include "support/memory-record.h"
 #include "transfer/format-walk.h"
-#include "transfer/memory-record.h"
 #include "units/io-state.h"
 
 namespace niz {
@@ -78,8 +78,9 @@ TEST(ReadNumericField, KeepsTheCharactersThatCount) {
     testing::MemoryRecord record{};
     testing::startReading(record, record.statement, nullptr, test.record);
     const EditArea field{readNumericField(record.statement, test.w)};
-    EXPECT_EQ(textOf(field), test.text) << "[" << test.record << "] w " << test.w << ": expected ["
-                                        << test.text << "] got [" << textOf(field) << "]";
+    EXPECT_EQ(keptText(field), test.text)
+        << "[" << test.record << "] w " << test.w << ": expected [" << test.text << "] got ["
+        << keptText(field) << "]";
     EXPECT_EQ(record.statement.recordLength, test.recordLength) << "[" << test.record << "]";
     EXPECT_EQ(testing::untaken(record), test.untaken) << "[" << test.record << "]";
   }

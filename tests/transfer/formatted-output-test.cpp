@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/program-formats.h"
+#include "support/memory-record.h"
 #include "transfer/field-editor.h"
 #include "transfer/format-walk.h"
-#include "transfer/memory-record.h"
 #include "units/record-buffer.h"
 
 namespace niz {
@@ -152,6 +152,15 @@ const WidthCase otherCases[] = {
     {123.456, 5, 2, "*****"},
     {0.123456789012345678, 20, 18, " .123456789012345700"},
     {12345678901234567890.0, 24, 2, " 12345678901234570000.00"},
+    // No column before the point: a value below 1 fits without its zero,
+    // a sign does not.
+    {0.5, 2, 1, ".5"},
+    {0.0, 2, 1, ".0"},
+    {0.25, 3, 2, ".25"},
+    {-0.5, 2, 1, "**"},
+    {-0.5, 3, 1, "-.5"},
+    {1.5, 2, 1, "**"},
+    {0.96, 2, 1, "**"}, // rounds up to a whole 1
 };
 
 TEST(EditReal, OtherWidths) {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/program-formats.h"
+#include "support/memory-record.h"
 #include "transfer/format-walk.h"
 #include "transfer/formatted-output.h"
-#include "transfer/memory-record.h"
 #include "transfer/template-write.h"
 
 namespace niz {

@@ -16,8 +16,8 @@
 
 #include "app/program-formats.h"
 #include "support/fresh-run.h"
+#include "support/memory-record.h"
 #include "transfer/formatted-input.h"
-#include "transfer/memory-record.h"
 #include "units/error-handoff.h"
 #include "units/io-state.h"
 
@@ -117,7 +117,15 @@ protected:
     return statement;
   }
 
-  // Everything of the statement and its unit that a later step looks at.
+  // What the next statement starts from: the record and the place in it.
+  std::string positionOf(const IoStatement& statement) const {
+    return "remaining " + std::to_string(statement.recordRemaining) + ", buffer " +
+           std::to_string(unit.buffer.position) + ".." + std::to_string(unit.buffer.limit) +
+           (unit.atEndOfFile ? ", at end" : "");
+  }
+
+  // Everything of the statement and its unit that the next batch of the
+  // same statement starts from.
   std::string stateOf(const IoStatement& statement) const {
     return "format " + std::to_string(statement.formatPosition) + ", length " +
            std::to_string(statement.recordLength) + ", pending " +
@@ -155,7 +163,8 @@ protected:
         first += size;
       }
     });
-    outcome.states.push_back(stateOf(statement));
+    // A run that ended has no next batch: what is left is the record.
+    outcome.states.push_back(outcome.status ? positionOf(statement) : stateOf(statement));
     for (std::size_t index{0}; index < kinds.size(); ++index) {
       outcome.values += std::string{characters[index].data(), 2} + "|" +
                         std::to_string(integers[index]) + "|" +
@@ -185,61 +194,60 @@ std::string record(std::string_view index, std::string_view element) {
 struct Case {
   const char* name;        // what the record shows
   std::string text;        // the record
-  bool firstByColumns;     // the template takes the first batch of three
-  bool secondByColumns;    // ... and then the element
+  std::size_t firstTaken;  // values of the first batch of three taken by the columns
+  std::size_t secondTaken; // ... and of the element after the rest of that batch
   std::string_view report; // the report expected ("" none)
 };
 
 const std::string invalidInteger{"\r\nrun-time error F6101: READ(nizovi)\r\n- invalid INTEGER\r\n"};
 const std::string invalidReal{"\r\nrun-time error F6103: READ(nizovi)\r\n- invalid REAL\r\n"};
 
-// name | record | template takes batch 1 | batch 2 | report
+// name | record | taken by the columns of batch 1 | of batch 2 | report
 const std::vector<Case> cases{
-    {"the program's record", record("    1", "         1.5000"), true, true, ""},
-    {"negative element", record("99999", "     -1000.0000"), true, true, ""},
-    {"largest texts", record("-9999", "9999999999.9999"), true, true, ""},
-    {"leading zeros", record("00012", "0000000001.2500"), true, true, ""},
-    {"all zeros", record("00000", "000000000000000"), true, true, ""},
-    {"blanks between digits", record(" 1 2 ", "    1 2 3 . 5  "), true, true, ""},
-    {"tabs", record("\t\t  7", "\t1.5\t          "), true, true, ""},
-    {"signs", record("+0012", "+        0.5000"), true, true, ""},
-    {"a sign away from its digits", record("-   7", "-             5"), true, true, ""},
-    {"a minus sign alone", record("    -", "              -"), true, true, ""},
-    {"empty fields", record("     ", "               "), true, true, ""},
-    {"implied point", record("    3", "          12345"), true, true, ""},
-    {"exponent with a bare sign", record("    3", "          1.5-3"), true, true, ""},
-    {"exponent letter", record("    3", "            1E5"), true, true, ""},
-    {"exponent D", record("    3", "        2.5D+02"), true, true, ""},
-    {"a text longer than its field", record("    3", "1234567890.12345"), true, true, ""},
-    {"a radix", record("16#7F", "         1.5000"), true, true, ""},
-    {"zeros before a radix mark", record("00#7F", "         1.5000"), true, true, ""},
-    {"odd labels and bytes", "        \xe9," + record("    4", "         2.0000").substr(10), true,
-     true, ""},
-    {"a comma before the fields", "   ,    " + record("    4", "         2.0000").substr(8), true,
-     true, ""},
-    {"element asterisks", record("    1", "***************"), true, true, invalidReal},
-    {"index asterisks", record("*****", "         1.5000"), true, true, invalidInteger},
-    {"two points", record("    1", "         1..500"), true, true, invalidReal},
-    {"a zero before two points", record("    1", "          0..50"), true, true,
-     "\r\nrun-time error F6102: READ(nizovi)\r\n- REAL indefinite ( uninitialized or previous "
-     "error )\r\n"},
-    {"two leading points", record("    1", "          ..500"), true, true,
-     "\r\nrun-time error F6102: READ(nizovi)\r\n- REAL indefinite ( uninitialized or previous "
-     "error )\r\n"},
-    {"letters in the index", record("   1a", "         1.5000"), true, true, invalidInteger},
-    {"huge element", record("    1", "     1.0E+400  "), true, true,
-     "\r\nrun-time error F6104: READ(nizovi)\r\n- REAL math overflow\r\n"},
-    {"a comma in the index", record("  1,2", "         1.5000"), false, false, invalidReal},
-    {"a comma in the element", record("    1", "    1,5        "), true, false, ""},
-    {"a line end before the fields", "    \r\n" + record("    1", "         1.5000"), false, false,
+    {"the program's record", record("    1", "         1.5000"), 3, 1, ""},
+    {"negative element", record("99999", "     -1000.0000"), 3, 1, ""},
+    {"largest texts", record("-9999", "9999999999.9999"), 3, 1, ""},
+    {"leading zeros", record("00012", "0000000001.2500"), 3, 1, ""},
+    {"all zeros", record("00000", "000000000000000"), 3, 1, ""},
+    {"blanks between digits", record(" 1 2 ", "    1 2 3 . 5  "), 3, 1, ""},
+    {"tabs", record("\t\t  7", "\t1.5\t          "), 3, 1, ""},
+    {"signs", record("+0012", "+        0.5000"), 3, 1, ""},
+    {"a sign away from its digits", record("-   7", "-             5"), 3, 1, ""},
+    {"a minus sign alone", record("    -", "              -"), 3, 1, ""},
+    {"empty fields", record("     ", "               "), 3, 1, ""},
+    {"implied point", record("    3", "          12345"), 3, 1, ""},
+    {"exponent with a bare sign", record("    3", "          1.5-3"), 3, 1, ""},
+    {"exponent letter", record("    3", "            1E5"), 3, 1, ""},
+    {"exponent D", record("    3", "        2.5D+02"), 3, 1, ""},
+    {"a text longer than its field", record("    3", "1234567890.12345"), 3, 1, ""},
+    {"a radix", record("16#7F", "         1.5000"), 3, 1, ""},
+    {"zeros before a radix mark", record("00#7F", "         1.5000"), 3, 1, ""},
+    {"odd labels and bytes", "        \xe9," + record("    4", "         2.0000").substr(10), 3, 1,
      ""},
-    {"a line end in the index", "        i=  7\r\n" + std::string(66, ' '), false, false, ""},
-    {"a line feed in the element", record("    1", "      1.5\n     "), true, false, ""},
+    {"a comma before the fields", "   ,    " + record("    4", "         2.0000").substr(8), 3, 1,
+     ""},
+    {"element asterisks", record("    1", "***************"), 3, 1, invalidReal},
+    {"index asterisks", record("*****", "         1.5000"), 3, 1, invalidInteger},
+    {"two points", record("    1", "         1..500"), 3, 1, invalidReal},
+    {"a zero before two points", record("    1", "          0..50"), 3, 1,
+     "\r\nrun-time error F6102: READ(nizovi)\r\n- REAL indefinite ( uninitialized or previous "
+     "error )\r\n"},
+    {"two leading points", record("    1", "          ..500"), 3, 1,
+     "\r\nrun-time error F6102: READ(nizovi)\r\n- REAL indefinite ( uninitialized or previous "
+     "error )\r\n"},
+    {"letters in the index", record("   1a", "         1.5000"), 3, 1, invalidInteger},
+    {"huge element", record("    1", "     1.0E+400  "), 3, 1,
+     "\r\nrun-time error F6104: READ(nizovi)\r\n- REAL math overflow\r\n"},
+    {"a comma in the index", record("  1,2", "         1.5000"), 2, 1, invalidReal},
+    {"a comma in the element", record("    1", "    1,5        "), 3, 1, ""},
+    {"a line end before the fields", "    \r\n" + record("    1", "         1.5000"), 0, 1, ""},
+    {"a line end in the index", "        i=  7\r\n" + std::string(66, ' '), 2, 1, ""},
+    {"a line feed in the element", record("    1", "      1.5\n     "), 3, 1, ""},
     {"a carriage return in the second label",
-     record("    1", "         1.5000").replace(25, 1, "\r"), false, false, ""},
-    {"a record ending before the element", "        i=    7         d=   1.5", true, false, ""},
-    {"a record ending inside the index", "        i=  7", false, false, ""},
-    {"no record at all", "", false, false,
+     record("    1", "         1.5000").replace(25, 1, "\r"), 3, 1, ""},
+    {"a record ending before the element", "        i=    7         d=   1.5", 3, 0, ""},
+    {"a record ending inside the index", "        i=  7", 0, 0, ""},
+    {"no record at all", "", 0, 0,
      "\r\nrun-time error F6501: READ(nizovi)\r\n- end of file encountered\r\n"},
 };
 
@@ -347,17 +355,16 @@ TEST_F(TemplateRead, TakesTheFieldsWhenTheRecordAllowsIt) {
     std::array<char, 2> labelD{};
     std::int32_t index{};
     double element{};
-    bool first{false};
-    bool second{false};
+    std::size_t first{0};
+    std::size_t second{0};
     (void)exitOf([&] {
-      first = readByTemplate(statement, std::array{into(labelI), into(index), into(labelD)});
-      if (!first) {
-        readFormattedItems(statement, std::array{into(labelI), into(index), into(labelD)});
-      }
+      const std::array batch{into(labelI), into(index), into(labelD)};
+      first = readByTemplate(statement, batch);
+      readFormattedItems(statement, ItemBatch{batch}.subspan(first));
       second = readByTemplate(statement, std::array{into(element)});
     });
-    EXPECT_EQ(first, c.firstByColumns) << c.name;
-    EXPECT_EQ(second, c.secondByColumns) << c.name;
+    EXPECT_EQ(first, c.firstTaken) << c.name;
+    EXPECT_EQ(second, c.secondTaken) << c.name;
   }
 }
 
@@ -368,23 +375,27 @@ TEST_F(TemplateRead, LeavesOtherBatchesToTheItemLoop) {
   std::int32_t index{};
   double element{};
   struct BatchCase {
-    const char* name;         // why the template is not used
+    const char* name;         // why the template stops
     std::vector<Item> values; // the batch
+    std::size_t taken;        // values it takes before it stops
   };
-  // why | batch
+  // why | batch | values taken by the columns before the item loop
   const std::vector<BatchCase> batches{
       {"more values than fields",
-       {into(label), into(index), into(label), into(element), into(index)}},
-      {"an integer under A2", {into(index)}},
-      {"a real under I5", {into(label), into(element)}},
-      {"a character value under F15.4", {into(label), into(index), into(label), into(label)}},
-      {"no values", {}},
+       {into(label), into(index), into(label), into(element), into(index)},
+       0},
+      {"an integer under A2", {into(index)}, 0},
+      {"a real under I5", {into(label), into(element)}, 1},
+      {"a character value under F15.4", {into(label), into(index), into(label), into(label)}, 3},
+      {"no values", {}, 0},
   };
   for (const BatchCase& batch : batches) {
     IoStatement& statement{start(ReadBackFormat, text, Start::AfterLine)};
     const std::string before{stateOf(statement)};
-    EXPECT_FALSE(readByTemplate(statement, batch.values)) << batch.name;
-    EXPECT_EQ(stateOf(statement), before) << batch.name << ": nothing is taken";
+    EXPECT_EQ(readByTemplate(statement, batch.values), batch.taken) << batch.name;
+    if (batch.taken == 0) {
+      EXPECT_EQ(stateOf(statement), before) << batch.name << ": nothing is taken";
+    }
   }
   // A walk that stopped between fields, a move already owed.
   {

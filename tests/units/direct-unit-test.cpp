@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/kept-records.h"
-#include "units/files-fixture.h"
+#include "support/files-fixture.h"
 #include "units/held-output.h"
 #include "units/read-ahead.h"
 #include "units/unit-table.h"
@@ -152,6 +152,12 @@ TEST_F(DirectRecordsTest, TheWholeRecordsHeldAreKeptForAnEndingSignal) {
     EXPECT_EQ(std::string(kept.records.begin(), kept.records.end()), fileOf({{4, 9.5, "9.5000"}}));
     closeUnit(fileUnit, Disposition::Keep);
     EXPECT_TRUE(platform::keptRecords().records.empty()) << "closed: nothing kept";
+    // A fresh run keeps nothing of the run before.
+    openUnit(fileUnit, "other", options);
+    writeElement(1, 1.5);
+    ASSERT_FALSE(platform::keptRecords().records.empty());
+    startRun();
+    EXPECT_TRUE(platform::keptRecords().records.empty()) << "a fresh run: nothing kept";
   }
 }
 
@@ -264,6 +270,31 @@ TEST_F(DirectRecordsTest, RoomForRecordsEndsWithTheFileRange) {
       EXPECT_EQ(room.stride, 82U);
       EXPECT_GE(room.area.size(), room.records * 82);
     }
+  }
+}
+
+// A record begun in the unit's buffer and not yet stored must be ended
+// first: no room is given beside it, so the next record takes the buffer's
+// way after it.
+TEST_F(DirectRecordsTest, ARecordBegunInTheBufferGetsNoRoomBesideIt) {
+  struct Case {
+    bool begun;          // a write placed part of a record in the buffer
+    std::size_t records; // records given room
+  };
+  // record begun | given
+  const Case cases[]{{false, 1}, {true, 0}};
+  for (const Case& c : cases) {
+    startRun();
+    openProgramFile();
+    if (c.begun) {
+      beginWrite(fileUnit, RecordFormat, noRecord, {item(7)}, ItemBatchEnd::MoreItemsFollow);
+    }
+    Unit& unit{*findUnit(fileUnit)};
+    IoStatement& statement{ioState().statement};
+    startStatement(statement, StatementKind::Write, &RecordFormat, noRecord);
+    statement.unit = &unit;
+    const RecordRoom room{unit.steps->recordRoom(statement, 41, 1)};
+    EXPECT_EQ(room.records, c.records) << (c.begun ? "begun" : "none begun");
   }
 }
 

@@ -7,11 +7,13 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "app/program-formats.h"
 #include "runtime/start-and-stop.h"
+#include "statement/repeated-write.h"
 #include "statement/statement.h"
-#include "units/files-fixture.h"
+#include "support/files-fixture.h"
 
 namespace niz {
 namespace {
@@ -105,6 +107,46 @@ TEST_F(HeldOutputEvents, AReportComesAfterTheOutputHeldBeforeIt) {
   ASSERT_NE(line, std::string::npos) << fake.transcript;
   EXPECT_LT(line, report) << fake.transcript;
   (void)answer;
+}
+
+// Console bytes go out in whole 256 KiB writes, a line straddling two of
+// them; a file's records go out whole in each write. Lines written one at a
+// time and side by side alike.
+TEST_F(HeldOutputEvents, GoOutInPagesOnTheConsoleAndInWholeRecordsToAFile) {
+  const double element{-1000.5};
+  for (const bool sideBySide : {false, true}) {
+    startRun();
+    openProgramFile();
+    // More than two areas of each: 42 bytes a line, 82 a record.
+    constexpr std::int32_t count{14000};
+    if (sideBySide) {
+      RepeatedWrite<std::int32_t, double>{console, ListingFormat}.writeEach(count, [&] {
+        return std::tuple{1, element};
+      });
+      RepeatedWrite<std::int32_t, double>{fileUnit, RecordFormat}.writeEach(count, [&] {
+        return std::tuple{1, element};
+      });
+    } else {
+      for (std::int32_t index{0}; index < count; ++index) {
+        beginWrite(console, ListingFormat, noRecord, {item(1), item(element)},
+                   ItemBatchEnd::EndOfStatement);
+      }
+      for (std::int32_t index{0}; index < count; ++index) {
+        writeElement(index + 1, element);
+      }
+    }
+    closeAllUnits();
+    const std::string way{sideBySide ? "side by side" : "one at a time"};
+    ASSERT_GE(fake.outputWriteSizes.size(), 3U) << way;
+    EXPECT_EQ(fake.outputWriteSizes[0], heldOutputSize) << way;
+    EXPECT_EQ(fake.outputWriteSizes[1], heldOutputSize) << way;
+    EXPECT_EQ(fake.standardOutput.size(), std::size_t{42} * count) << way;
+    for (const std::size_t size : fake.fileWriteSizes) {
+      EXPECT_EQ(size % 82, 0U) << way;
+      EXPECT_LE(size, heldOutputSize) << way;
+    }
+    EXPECT_EQ(fileBytes().size(), std::size_t{82} * count) << way;
+  }
 }
 
 } // namespace

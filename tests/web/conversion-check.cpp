@@ -1,6 +1,6 @@
 // Prints a digest line for each of a million reals and decimal texts, so
 // that the WebAssembly build's number conversions can be compared with the
-// Linux build's: shortest and 16-digit texts, the digits the editing takes,
+// Linux build's: 17- and 16-digit texts, the digits the editing takes,
 // and texts read back, among them texts next to and on the exact midpoint
 // between two neighbouring doubles.
 //
@@ -91,9 +91,11 @@ void readBack(Results& results, const std::string& text) {
 
 void writeOut(Results& results, double value) {
   std::array<char, 64> text{};
-  const auto shortest{niz::platform::realToChars(text.data(), text.data() + text.size(), value)};
-  const std::string shortestText(text.data(), shortest.ptr);
-  results.add(shortestText);
+  // Seventeen significant digits read back as the value itself.
+  const auto exact{niz::platform::realToChars(text.data(), text.data() + text.size(), value,
+                                              std::chars_format::scientific, 16)};
+  const std::string exactText(text.data(), exact.ptr);
+  results.add(exactText);
   const auto scientific{niz::platform::realToChars(text.data(), text.data() + text.size(), value,
                                                    std::chars_format::scientific, 15)};
   results.add({text.data(), scientific.ptr});
@@ -104,7 +106,7 @@ void writeOut(Results& results, double value) {
       results.add(std::string(each.digits.data(), static_cast<std::size_t>(each.count)) + "e" +
                   std::to_string(each.decpt) + (each.negative ? "-" : "+"));
     }
-    readBack(results, shortestText);
+    readBack(results, exactText);
   }
 }
 
