@@ -132,7 +132,7 @@ void takeCharacterField(Source& source, const Item& value, std::int32_t w) {
     if (const std::string_view field{source.ahead(w)}; !holdsLineEnd(field)) {
       source.skip(w);
       const std::int32_t stored{std::min(w, length)};
-      std::copy_n(field.data(), stored, target);
+      copyRun(field.data(), static_cast<std::size_t>(stored), target);
       std::fill(target + stored, target + length, ' ');
       return;
     }
