@@ -15,6 +15,19 @@ set(CMAKE_CXX_COMPILER ${NIZ_WASM_CXX})
 set(CMAKE_C_COMPILER_TARGET ${NIZ_WASM_TARGET})
 set(CMAKE_CXX_COMPILER_TARGET ${NIZ_WASM_TARGET})
 
+# The linker reads a library's symbol index, which only LLVM's archiver and
+# index tool write for wasm objects: binutils' ar, which CMake takes when it
+# finds no other, leaves an archive that wasm-ld refuses.
+foreach(tool ar ranlib)
+  string(TOUPPER ${tool} name)
+  find_program(NIZ_WASM_${name} NAMES llvm-${tool}-14 llvm-${tool})
+  if(NOT NIZ_WASM_${name})
+    message(FATAL_ERROR "The WebAssembly build needs llvm-${tool}-14 (Debian package llvm-14): "
+                        "found neither llvm-${tool}-14 nor llvm-${tool}")
+  endif()
+  set(CMAKE_${name} ${NIZ_WASM_${name}} CACHE FILEPATH "LLVM's ${tool}, which indexes wasm objects" FORCE)
+endforeach()
+
 # The C++ ABI library built for wasm32 has no exception support.
 set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions")
 set(CMAKE_EXECUTABLE_SUFFIX .wasm)

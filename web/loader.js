@@ -1,5 +1,6 @@
 // Runs niz.wasm in the page: answers the module's imports, keeps the files
-// in memory, and unwinds the module's stack while a read waits for a line.
+// in memory, and unwinds the module's stack while a read waits for a line
+// or while its output waits for the screen to catch up.
 "use strict";
 
 // Thrown through the module by its exit import.
@@ -98,8 +99,9 @@ class TypedLines {
 // fault, as the module's messages name them.
 const divideTraps = /divide by zero|remainder by zero|divide result unrepresentable/;
 
-// One run of the program. `io` gets output(bytes, handle), waiting(),
-// ended(status, fault).
+// One run of the program. `io` gets output(bytes, handle), holdOutput()
+// (true: the run pauses after this output until resume()), paused(),
+// waiting(), fileCreated(name), ended(status, fault).
 class NizRun {
   constructor(module, files, input, io) {
     this.module = module;
@@ -108,7 +110,8 @@ class NizRun {
     this.io = io;
     this.handles = new Map(); // handle to {file, mode}
     this.nextHandle = PageContract.standardError + 1;
-    this.state = "running"; // running, unwinding, waiting, rewinding, ended
+    this.state = "running"; // running, unwinding, waiting, paused, rewinding, ended
+    this.unwoundIn = null; // the import that unwound: "read" or "write"
     this.exports = null;
   }
 
@@ -130,10 +133,20 @@ class NizRun {
     this.enter(() => this.exports._start());
   }
 
+  // The screen has caught up with a paused run's output.
+  resume() {
+    if (this.state !== "paused") {
+      return;
+    }
+    this.state = "rewinding";
+    this.exports.asyncify_start_rewind(this.waitArea);
+    this.enter(() => this.exports._start());
+  }
+
   // Ctrl-C: the run ends as a terminal's interrupt ends a program, with
   // the status a shell gives it (128 + SIGINT).
   interrupt() {
-    if (this.state === "waiting") {
+    if (this.state === "waiting" || this.state === "paused") {
       this.end(130, null);
     }
   }
@@ -144,8 +157,13 @@ class NizRun {
       call();
       if (this.state === "unwinding") {
         this.exports.asyncify_stop_unwind();
-        this.state = "waiting";
-        this.io.waiting();
+        if (this.unwoundIn === "write") {
+          this.state = "paused";
+          this.io.paused();
+        } else {
+          this.state = "waiting";
+          this.io.waiting();
+        }
         return;
       }
       this.end(0, null); // the program returned from main
@@ -194,10 +212,16 @@ class NizRun {
     return {
       read_input: (into, capacity) => this.readInput(into, capacity),
       write: (handle, bytes, count) => {
+        if (this.rewound()) {
+          return count; // taken before the pause
+        }
         if (handle !== PageContract.standardOutput && handle !== PageContract.standardError) {
           return -1;
         }
         this.io.output(this.memory().slice(bytes, bytes + count), handle);
+        if (this.io.holdOutput()) {
+          this.unwind("write");
+        }
         return count;
       },
       is_terminal: (handle) =>
@@ -245,19 +269,32 @@ class NizRun {
     };
   }
 
-  readInput(into, capacity) {
-    if (this.state === "rewinding") {
-      this.exports.asyncify_stop_rewind();
-      this.state = "running";
+  // True in the import that unwound, entered again by the rewind: the
+  // module goes on from there.
+  rewound() {
+    if (this.state !== "rewinding") {
+      return false;
     }
+    this.exports.asyncify_stop_rewind();
+    this.state = "running";
+    return true;
+  }
+
+  // Unwinds the module's stack into the wait area; the import `where` is
+  // entered again when the run goes on.
+  unwind(where) {
+    const words = new Uint32Array(this.exports.memory.buffer, this.waitArea, 2);
+    words[0] = this.waitArea + 8;
+    words[1] = this.waitArea + PageContract.waitAreaBytes;
+    this.exports.asyncify_start_unwind(this.waitArea);
+    this.state = "unwinding";
+    this.unwoundIn = where;
+  }
+
+  readInput(into, capacity) {
+    this.rewound();
     if (!this.input.ready) {
-      // Unwinds the module's stack into the wait area; the read is entered
-      // again when a line is typed.
-      const words = new Uint32Array(this.exports.memory.buffer, this.waitArea, 2);
-      words[0] = this.waitArea + 8;
-      words[1] = this.waitArea + PageContract.waitAreaBytes;
-      this.exports.asyncify_start_unwind(this.waitArea);
-      this.state = "unwinding";
+      this.unwind("read");
       return 0;
     }
     const line = this.input.take(capacity);
@@ -275,6 +312,7 @@ class NizRun {
     const file = this.files.create(name);
     const handle = this.nextHandle++;
     this.handles.set(handle, { file, mode });
+    this.io.fileCreated(name);
     return handle;
   }
 

@@ -17,8 +17,13 @@ wait for input and from the last chunk typed to the exit.
 The terminal keeps canonical input and passes the program's bytes unchanged
 (no output processing, so its CR LF arrives as written). Echo is off; this
 script echoes what it types as the page's terminal does: a typed character
-as itself, Backspace over a character as BS blank BS, Enter as CR LF,
-Ctrl-D as nothing, Ctrl-C as ^C.
+as itself, a control character as ^ and its letter (Ctrl-Z as ^Z), Ctrl-V
+as ^ BS, Backspace over a character as BS blank BS once for each column it
+took, Enter as CR LF, Ctrl-D as nothing, Ctrl-C as ^C.
+
+Ctrl-Z ("\\x1a") is the end-of-input character, as the page types it: the
+terminal gets it behind its literal-next key, Ctrl-V, unless the chunk
+types Ctrl-V before it already.
 """
 import fcntl
 import json
@@ -55,25 +60,46 @@ def reads_done(pid):
 
 
 def echo_of(chunk, line):
-    """The echo of typing `chunk` onto the partly typed `line`."""
+    """The echo of typing `chunk` onto the partly typed `line` (a list of
+    the typed characters' widths on the screen)."""
     shown = b""
+    literal = False
     for byte in chunk.encode("latin-1"):
-        if byte == 0x0D:
+        if literal or byte not in (0x0D, 0x7F, 0x04, 0x03, 0x16):
+            literal = False
+            if byte < 0x20 and byte != 0x09:
+                shown += b"^" + bytes([byte + 0x40])
+                line.append(2)
+            else:
+                shown += bytes([byte])
+                line.append(1)
+        elif byte == 0x0D:
             shown += b"\r\n"
             line.clear()
         elif byte == 0x7F:
             if line:
-                line.pop()
-                shown += b"\b \b"
+                shown += b"\b \b" * line.pop()
         elif byte == 0x04:
             line.clear()
         elif byte == 0x03:
             line.clear()
             shown += b"^C"
         else:
-            line.append(byte)
-            shown += bytes([byte])
+            literal = True
+            shown += b"^\b"
     return shown
+
+
+def typed_at_terminal(chunk):
+    """The bytes that type `chunk` at the terminal: Ctrl-Z behind Ctrl-V."""
+    typed = b""
+    literal = False
+    for byte in chunk.encode("latin-1"):
+        if byte == 0x1A and not literal:
+            typed += b"\x16"
+        typed += bytes([byte])
+        literal = byte == 0x16 and not literal
+    return typed
 
 
 def drain(master, into):
@@ -136,7 +162,7 @@ def run_once(program, folder, chunks):
                 break  # waits for more than the run types: a fault of the table
             chunk = pending.pop(0)
             reads_at_typing = reads_done(pid)
-            os.write(master, chunk.encode("latin-1"))
+            os.write(master, typed_at_terminal(chunk))
             transcript.extend(echo_of(chunk, line))
             last_typed = time.monotonic()
     ended = time.monotonic()

@@ -7,7 +7,8 @@ const { WASI } = require("node:wasi");
 const [modulePath, ...args] = process.argv.slice(2);
 const wasi = new WASI({ version: "preview1", args: [modulePath, ...args], returnOnExit: true });
 WebAssembly.compile(fs.readFileSync(modulePath))
-  .then((module) => WebAssembly.instantiate(module, wasi.getImportObject()))
+  // The imports by name: Debian 12's Node.js 18 has no getImportObject().
+  .then((module) => WebAssembly.instantiate(module, { wasi_snapshot_preview1: wasi.wasiImport }))
   .then((instance) => {
     process.exitCode = wasi.start(instance);
   });

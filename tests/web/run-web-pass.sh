@@ -1,10 +1,11 @@
 #!/bin/sh
 # The browser pass: builds the module and niz.html, the Linux program, and
-# the conversion check, then runs the check under Node's WASI and the page in
-# headless Chromium against the Linux program.
+# the conversion check, then runs the check under Node's WASI and the page
+# against the Linux program in headless Chromium, in headless Firefox and in
+# WebKit (under xvfb-run when there is no display).
 #   tests/web/run-web-pass.sh [build folder]     (default build-web)
-# Skipped, with a word and status 0, when Chromium, Node.js or the wasm
-# toolchain is missing.
+# Skipped, with a word and status 0, when Node.js or the wasm toolchain is
+# missing; an engine that is missing is skipped with a word.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
@@ -18,12 +19,12 @@ skip() {
   echo "web pass skipped: $1"
   exit 0
 }
-chromium=${CHROMIUM:-$(command -v chromium || command -v chromium-browser || true)}
-[ -n "$chromium" ] || skip "no Chromium (Debian package chromium)"
 command -v node >/dev/null 2>&1 || skip "no Node.js"
 command -v npm >/dev/null 2>&1 || skip "no npm"
 command -v python3 >/dev/null 2>&1 || skip "no python3 for the pseudo-terminal runs"
 command -v clang++-14 >/dev/null 2>&1 || command -v clang++ >/dev/null 2>&1 || skip "no clang++"
+command -v llvm-ar-14 >/dev/null 2>&1 || command -v llvm-ar >/dev/null 2>&1 ||
+  skip "no llvm-ar-14 (Debian package llvm-14)"
 command -v wasm-opt >/dev/null 2>&1 || skip "no wasm-opt (Debian package binaryen)"
 [ -f /usr/lib/wasm32-wasi/libc.a ] || skip "no WASI C library (Debian package wasi-libc)"
 [ -f /usr/lib/wasm32-wasi/libc++.a ] || [ -f /usr/lib/llvm-14/lib/wasm32-wasi/libc++.a ] ||
@@ -56,7 +57,39 @@ native=$(realpath "$native")
 step "number conversions, the WebAssembly build against the Linux build"
 "$here/check-conversions.sh" "$build"
 
-step "niz.html in headless Chromium against the Linux program"
-NIZ_PAGE="$build/niz.html" NIZ_NATIVE="$native" NIZ_WEB_OUT="$build" CHROMIUM="$chromium" \
-  node --test --test-concurrency=1 "$here/niz-page.test.js"
+# MiniBrowser, WebKit's, needs a display even for a test.
+with_display() { "$@"; }
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && command -v WebKitWebDriver >/dev/null 2>&1; then
+  if command -v xvfb-run >/dev/null 2>&1 && command -v xauth >/dev/null 2>&1; then
+    with_display() { xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
+  else
+    echo "web pass: no xvfb-run and xauth for WebKit's display (Debian packages xvfb and xauth)"
+  fi
+fi
+tests="$here/dialogues-in-engines.test.js"
+chromium=${CHROMIUM:-$(command -v chromium || command -v chromium-browser || true)}
+if [ -n "$chromium" ]; then
+  for page_test in "$here"/niz-page.test.js "$here"/page-*.test.js; do
+    [ ! -e "$page_test" ] || tests="$tests $page_test"
+  done
+else
+  echo "web pass: the page's own tests in Chromium skipped: no chromium (Debian package chromium)"
+fi
+
+step "niz.html in Chromium, Firefox and WebKit against the Linux program"
+NIZ_PAGE="$build/niz.html" NIZ_NATIVE="$native" NIZ_WEB_OUT="$build" CHROMIUM="$chromium"
+export NIZ_PAGE NIZ_NATIVE NIZ_WEB_OUT CHROMIUM
+# shellcheck disable=SC2086
+with_display node --test --test-concurrency=1 $tests
+node -e '
+  for (const [engine, f] of Object.entries(require(process.argv[1]))) {
+    if (f.skipped) {
+      console.log(`web pass: ${engine} skipped: ${f.skipped}`);
+      continue;
+    }
+    const axe = f.axe ? f.axe.afterLoad.violations.length + f.axe.afterRun.violations.length : "no";
+    console.log(`web pass: ${engine} (${f.version}): ${f.dialoguesCompared} dialogues (${f.runsCompared} runs) ` +
+      `compared in ${f.seconds} s; opening to first prompt ${f.openedToFirstPromptMs.median} ms ` +
+      `(median), ${f.openedToFirstPromptMs.max} ms (longest); axe-core: ${axe} violations`);
+  }' "$build/timings.json"
 step "done"
