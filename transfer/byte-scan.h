@@ -36,8 +36,8 @@ inline bool holdsBelow(std::string_view text, std::uint8_t limit) {
   if (size >= 4) {
     return below(at, std::uint32_t{}) || below(at + size - 4, std::uint32_t{});
   }
-  return std::ranges::any_of(text,
-                             [limit](char c) { return static_cast<std::uint8_t>(c) < limit; });
+  return std::any_of(text.begin(), text.end(),
+                     [limit](char c) { return static_cast<std::uint8_t>(c) < limit; });
 }
 
 // A line end ends every field and stays in the record for the end-of-record
@@ -47,7 +47,7 @@ constexpr bool isLineEnd(char character) { return character == '\r' || character
 // True when `text` holds a line end; only a run with a byte below 14 is
 // looked at byte by byte.
 inline bool holdsLineEnd(std::string_view text) {
-  return holdsBelow(text, '\r' + 1) && std::ranges::any_of(text, isLineEnd);
+  return holdsBelow(text, '\r' + 1) && std::any_of(text.begin(), text.end(), isLineEnd);
 }
 
 // Copies `count` characters from `from` to `to` (apart): a run as short as a
