@@ -36,8 +36,10 @@ inline bool holdsBelow(std::string_view text, std::uint8_t limit) {
   if (size >= 4) {
     return below(at, std::uint32_t{}) || below(at + size - 4, std::uint32_t{});
   }
-  return std::any_of(text.begin(), text.end(),
-                     [limit](char c) { return static_cast<std::uint8_t>(c) < limit; });
+  // One to three: the first, the middle and the last.
+  const auto belowAt{
+      [&](std::size_t index) { return static_cast<std::uint8_t>(at[index]) < limit; }};
+  return size > 0 && (belowAt(0) || belowAt(size / 2) || belowAt(size - 1));
 }
 
 // A line end ends every field and stays in the record for the end-of-record
@@ -47,7 +49,15 @@ constexpr bool isLineEnd(char character) { return character == '\r' || character
 // True when `text` holds a line end; only a run with a byte below 14 is
 // looked at byte by byte.
 inline bool holdsLineEnd(std::string_view text) {
-  return holdsBelow(text, '\r' + 1) && std::any_of(text.begin(), text.end(), isLineEnd);
+  if (!holdsBelow(text, '\r' + 1)) {
+    return false;
+  }
+  for (const char character : text) {
+    if (isLineEnd(character)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // Copies `count` characters from `from` to `to` (apart): a run as short as a
