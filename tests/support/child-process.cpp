@@ -50,8 +50,10 @@ void setLimit(int resource, const std::optional<std::uint64_t>& value) {
   ::setrlimit(resource, &limit);
 }
 
-// Opens the slave as the controlling terminal of a new session, with
-// output post-processing off so that bytes written arrive as written.
+// Opens the slave as the controlling terminal of a new session, in the mode
+// the parent gave the terminal. subtle: setting a mode here would race the
+// bytes the parent typed ahead, which the line discipline may take before
+// or after it.
 int openTerminal(const char* slaveName) {
   ::setsid();
   const int slave{aboveStandardStreams(::open(slaveName, O_RDWR))};
@@ -59,11 +61,6 @@ int openTerminal(const char* slaveName) {
     return notOpen;
   }
   ::ioctl(slave, TIOCSCTTY, 0);
-  termios mode{};
-  ::tcgetattr(slave, &mode);
-  mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  mode.c_lflag |= static_cast<tcflag_t>(ICANON | ECHO);
-  ::tcsetattr(slave, TCSANOW, &mode);
   return slave;
 }
 
@@ -278,6 +275,13 @@ Terminal openPseudoTerminal() {
     ADD_FAILURE() << "no pseudo-terminal: errno " << errno;
     return {notOpen, {}};
   }
+  // A user's terminal: canonical input and echo; output post-processing off
+  // so that bytes written arrive as written.
+  termios mode{};
+  ::tcgetattr(master, &mode);
+  mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  mode.c_lflag |= static_cast<tcflag_t>(ICANON | ECHO);
+  ::tcsetattr(master, TCSANOW, &mode);
   return {master, name};
 }
 

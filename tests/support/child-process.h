@@ -46,7 +46,8 @@ struct Terminal {
   std::string name; // the slave's path
 };
 
-// A new pseudo-terminal, unlocked; the master is notOpen when none is had.
+// A new pseudo-terminal, unlocked, in the mode of a user's terminal; the
+// master is notOpen when none is had.
 Terminal openPseudoTerminal();
 
 } // namespace niz::testing
