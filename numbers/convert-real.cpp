@@ -251,7 +251,8 @@ RealConversion convertReal(std::string_view text, int digitsAfterPoint) {
   return convertRealByScan(text, digitsAfterPoint);
 }
 
-RealConversion convertRealByScan(std::string_view text, int digitsAfterPoint) {
+// Not inlined into convertReal: its frame would burden every plain text.
+[[gnu::noinline]] RealConversion convertRealByScan(std::string_view text, int digitsAfterPoint) {
   const RealScan scan{scanReal(text)};
   if (scan.error != ErrorId::None) {
     return RealConversion{0.0, scan.error};

@@ -11,6 +11,7 @@
 
 #include "numbers/decimal-digits.h"
 #include "numbers/exact-fixed.h"
+#include "transfer/byte-scan.h"
 #include "transfer/edit-area.h"
 #include "transfer/format-list.h"
 #include "transfer/item.h"
@@ -112,7 +113,9 @@ constexpr std::string_view characterFieldText(std::int32_t w, std::string_view v
 
 inline char* editCharacterField(char* end, std::int32_t w, std::string_view value) {
   const std::string_view text{characterFieldText(w, value)};
-  return std::copy_backward(text.begin(), text.end(), end);
+  char* const first{end - text.size()};
+  copyRun(text.data(), text.size(), first);
+  return first;
 }
 
 // The field of `value` under a data edit item of `kind`, w columns before

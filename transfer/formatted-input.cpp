@@ -70,7 +70,9 @@ void skipPending(IoStatement& statement) {
 
 EditArea readNumericField(IoStatement& statement, std::int32_t w) {
   UnitCharacters source{statement};
-  return takeNumericText(source, w);
+  EditArea kept;
+  (void)takeNumericText(source, w, kept); // a source through the unit keeps it there
+  return kept;
 }
 
 void readCharacterField(IoStatement& statement, const Item& value, std::int32_t w) {

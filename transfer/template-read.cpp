@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
+#include "transfer/byte-scan.h"
 #include "transfer/field-reader.h"
 #include "transfer/format-list.h"
 #include "transfer/record-template.h"
@@ -78,45 +80,14 @@ bool loadRecord(IoStatement& statement) {
   return true;
 }
 
-bool holdsLineEndByte(const char* from, std::int32_t count) {
-  for (std::int32_t at{0}; at < count; ++at) {
-    if (isLineEnd(from[at])) {
-      return true;
-    }
-  }
-  return false;
-}
-
-// True when `count` characters from `from` hold a line end. Eight at a
-// time, the last eight overlapping those before: subtle: a word none of
-// whose bytes lies below 14 holds neither '\n' (10) nor '\r' (13); only a
-// word that may is looked at byte by byte.
-bool holdsLineEnd(const char* from, std::int32_t count) {
-  constexpr std::uint64_t ones{0x0101010101010101U};
-  constexpr std::uint64_t highBits{0x8080808080808080U};
-  if (count < 8) {
-    return holdsLineEndByte(from, count);
-  }
-  const auto mayHold{[&](const char* part) {
-    std::uint64_t word{};
-    std::memcpy(&word, part, sizeof word);
-    return ((word - ones * 14) & ~word & highBits) != 0 && holdsLineEndByte(part, 8);
-  }};
-  std::int32_t at{0};
-  for (; at + 8 <= count; at += 8) {
-    if (mayHold(from + at)) {
-      return true;
-    }
-  }
-  return at < count && mayHold(from + count - 8);
-}
-
 // The characters of a field where they lie in the buffer: the span the
 // template read stands in holds the whole record, so none needs a refill.
 struct PlacedCharacters {
   const char* at; // the next character
   char next() { return *at++; }
   void putBack() { --at; }
+  std::string_view ahead(std::int32_t count) const { return {at, static_cast<std::size_t>(count)}; }
+  void skip(std::int32_t count) { at += count; }
   // Eight at a time: subtle: the lowest byte of a little-endian word is the
   // first character.
   std::int32_t skipBlanks(std::int32_t most) {
@@ -167,7 +138,8 @@ std::size_t readByTemplate(IoStatement& statement, ItemBatch values) {
     const std::int32_t offset{plan.shift + field.readColumn};
     // The item loop goes on where a value does not go with its field, or
     // where a move before the field meets a line end.
-    if (value.type != field.type || holdsLineEnd(record + taken, offset - taken)) {
+    if (value.type != field.type ||
+        holdsLineEnd({record + taken, static_cast<std::size_t>(offset - taken)})) {
       return index;
     }
     PlacedCharacters source{record + offset};
@@ -184,9 +156,10 @@ std::size_t readByTemplate(IoStatement& statement, ItemBatch values) {
       takeCharacterField(source, value, field.w);
       moveOn();
     } else {
-      const EditArea kept{takeNumericText(source, field.w)};
+      EditArea area;
+      const std::string_view kept{takeNumericText(source, field.w, area)};
       moveOn();
-      storeNumericField(value, field.kind, field.d, keptText(kept));
+      storeNumericField(value, field.kind, field.d, kept);
     }
     // A field that ended early has moved the fields after it: the item
     // loop takes them.

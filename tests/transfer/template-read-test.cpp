@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -271,6 +272,38 @@ TEST_F(TemplateRead, GivesWhatTheItemLoopGives) {
             << trace << ", after a report";
       }
     }
+  }
+}
+
+// Records whose fields are drawn at random from the characters that matter
+// to a field (digits, signs, points, blanks, tabs, commas, line ends,
+// exponent letters and others), most of them plain numbers.
+TEST_F(TemplateRead, GivesWhatTheItemLoopGivesForRandomRecords) {
+  std::mt19937 random{26};
+  constexpr std::string_view plain{"0123456789-."};
+  constexpr std::string_view any{"0123456789 +-.,\t\r\nEDe#*a\xe9"};
+  const auto field{[&](std::size_t w) {
+    std::string text;
+    const bool odd{random() % 3 == 0};
+    const std::size_t blanks{random() % (w + 1)};
+    for (std::size_t at{0}; at < w; ++at) {
+      const std::string_view from{odd ? any : plain};
+      text += at < blanks ? ' ' : from[random() % from.size()];
+    }
+    return text;
+  }};
+  for (int round{0}; round < 3000; ++round) {
+    std::string text{record(field(5), field(15))};
+    if (random() % 8 == 0) {
+      text.replace(8, 2, field(2)); // the labels too
+    }
+    const Start where{round % 2 == 0 ? Start::Empty : Start::AfterLine};
+    const std::vector<std::size_t> sizes{round % 3 == 0 ? std::vector<std::size_t>{4}
+                                                        : std::vector<std::size_t>{3, 1}};
+    const bool afterReport{round % 5 == 0};
+    EXPECT_EQ(readRecord(ReadBackFormat, text, where, sizes, afterReport),
+              readRecord(walkedFormat, text, where, sizes, afterReport))
+        << "[" << text << "]";
   }
 }
 
