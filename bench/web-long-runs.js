@@ -7,48 +7,11 @@
 // (default n = 10^4 and 10^6). NIZ_ENGINES narrows the engines, as in the
 // browser pass; prints one JSON object, engine by engine and n by n.
 "use strict";
-const fs = require("node:fs");
 const path = require("node:path");
 const { pathToFileURL } = require("node:url");
 
 const engineFolder = path.join(__dirname, "..", "tests", "web", "engines");
-// The processes that draw an engine's pages, by their command lines.
-const pageProcess = {
-  Chromium: /--type=renderer/,
-  Firefox: /-contentproc.*\btab\b/,
-  WebKit: /WebKitWebProcess/,
-};
-
-function parentOf(pid) {
-  return Number(/PPid:\s+(\d+)/.exec(fs.readFileSync(`/proc/${pid}/status`, "latin1"))[1]);
-}
-
-function descends(pid, ancestor) {
-  for (let step = 0; step < 6 && pid > 1; step += 1) {
-    pid = parentOf(pid);
-    if (pid === ancestor) {
-      return true;
-    }
-  }
-  return false;
-}
-
-// The largest resident size, in bytes, of the engine's page processes.
-function pageMemory(engine, root) {
-  let largest = 0;
-  for (const pid of fs.readdirSync("/proc").filter((name) => /^\d+$/.test(name))) {
-    try {
-      const command = fs.readFileSync(`/proc/${pid}/cmdline`, "latin1").replace(/\0/g, " ");
-      if (pageProcess[engine].test(command) && descends(Number(pid), root)) {
-        const status = fs.readFileSync(`/proc/${pid}/status`, "latin1");
-        largest = Math.max(largest, Number(/VmRSS:\s+(\d+)/.exec(status)[1]) * 1024);
-      }
-    } catch {
-      // the process ended meanwhile
-    }
-  }
-  return largest;
-}
+const { pageMemory } = require(path.join(engineFolder, "page-memory"));
 
 // Started in the page at the first prompt, before the listing is drawn.
 const probe = `(() => {

@@ -56,6 +56,15 @@ class MemoryFiles {
   names() {
     return [...this.files.keys()];
   }
+  // The files as they are now, for a run of their own: a run writes only
+  // the files it creates, so the bytes are shared, not copied.
+  snapshot() {
+    const copy = new MemoryFiles();
+    for (const [name, file] of this.files) {
+      copy.files.set(name, { data: file.data.subarray(0, file.length), length: file.length });
+    }
+    return copy;
+  }
 }
 
 // Typed lines waiting for the program, as a terminal's line input keeps

@@ -1,6 +1,7 @@
 // The page around the program: the terminal with its line input and keys,
-// the paced drawing of the output and its copy to save, the file "nizovi"
-// to download or remove, the guide's reports, and a new run.
+// the paced drawing of the output, its saving by a second run of the
+// program, the file "nizovi" to download or remove, the guide's reports,
+// and a new run.
 "use strict";
 
 (function () {
@@ -128,31 +129,105 @@
     }
   }
 
-  // Every byte the terminal got in a run, for saving: in blobs of a
-  // megabyte or so, which the browser keeps out of the page's memory.
-  class KeptOutput {
-    constructor() {
-      this.blobs = [];
-      this.pieces = [];
-      this.piecesSize = 0;
-      this.size = 0;
+  // What a run's screen output follows from, kept in its place so that
+  // the page's memory does not grow with the output: the files at the
+  // run's start, the lines handed to the program, each echo of the keys
+  // with the count of the program's bytes before it, and that count so far.
+  class RunLog {
+    constructor(files) {
+      this.files = files.snapshot();
+      this.lines = [];
+      this.echoes = []; // [program bytes before it, its bytes]
+      this.programBytes = 0;
+      this.ending = null; // {status, fault} once the program has ended by itself
     }
-    add(bytes) {
-      this.pieces.push(bytes);
-      this.piecesSize += bytes.length;
-      this.size += bytes.length;
-      if (this.piecesSize >= 1 << 20) {
-        this.blobs.push(new Blob(this.pieces));
-        this.pieces = [];
-        this.piecesSize = 0;
-        if (this.blobs.length >= 64) {
-          this.blobs = [new Blob(this.blobs)];
-        }
+    echo(bytes) {
+      const last = this.echoes[this.echoes.length - 1];
+      if (last && last[0] === this.programBytes) {
+        const joined = new Uint8Array(last[1].length + bytes.length);
+        joined.set(last[1]);
+        joined.set(bytes, last[1].length);
+        last[1] = joined;
+      } else {
+        this.echoes.push([this.programBytes, bytes]);
       }
     }
-    blob() {
-      return new Blob([...this.blobs, ...this.pieces], { type: "text/plain" });
+  }
+
+  // How much the program writes again between two rests, so that saving a
+  // long run leaves the page answering keys.
+  const replayStretch = 4 << 20;
+
+  // The screen output of a logged run, made again: the program runs a
+  // second time, unseen, on the same files and lines, and its bytes with
+  // the echo put back between them go into a Blob. Resolves to the Blob, or
+  // to an Error when the second run goes another way.
+  function replay(module, log) {
+    const target = log.programBytes;
+    const input = new TypedLines();
+    for (const line of log.lines) {
+      input.push(line);
     }
+    const blobs = [];
+    let pieces = [];
+    let piecesSize = 0;
+    let produced = 0;
+    let nextEcho = 0;
+    let sinceRest = 0;
+    const keep = (bytes) => {
+      pieces.push(bytes);
+      piecesSize += bytes.length;
+      if (piecesSize >= 1 << 20) {
+        blobs.push(new Blob(pieces));
+        pieces = [];
+        piecesSize = 0;
+      }
+    };
+    const echoesUpTo = (count) => {
+      while (nextEcho < log.echoes.length && log.echoes[nextEcho][0] <= count) {
+        keep(log.echoes[nextEcho][1]);
+        nextEcho += 1;
+      }
+    };
+    return new Promise((resolve) => {
+      let run = null;
+      const finish = (ending) => {
+        echoesUpTo(produced);
+        // The check: the second run wrote exactly as many bytes as the
+        // first, ended as it did, and every echo found its place.
+        const same = produced === target && nextEcho === log.echoes.length &&
+          (log.ending === null || (ending !== null && ending.status === log.ending.status &&
+            ending.fault === log.ending.fault));
+        if (!same) {
+          resolve(new Error("running the program again gave " + produced + " bytes of output, not " + target));
+          return;
+        }
+        resolve(new Blob([...blobs, ...pieces], { type: "text/plain" }));
+      };
+      run = new NizRun(module, log.files, input, {
+        output(bytes) {
+          echoesUpTo(produced);
+          keep(bytes);
+          produced += bytes.length;
+          sinceRest += bytes.length;
+        },
+        // A run that has not ended by itself is made again up to where it
+        // stands or was interrupted.
+        holdOutput: () => sinceRest >= replayStretch || (log.ending === null && produced >= target),
+        paused() {
+          if (log.ending === null && produced >= target) {
+            finish(null);
+          } else {
+            sinceRest = 0;
+            setTimeout(() => run.resume(), 0);
+          }
+        },
+        waiting: () => finish(null),
+        fileCreated() {},
+        ended: (status, fault) => finish({ status, fault }),
+      });
+      run.start();
+    });
   }
 
   // What the tests and the curious can read: the last run's exit status,
@@ -252,11 +327,21 @@
       this.reportText = "";
       this.interrupted = false;
       this.drawing = new Drawing();
-      this.kept = new KeptOutput();
+      this.log = new RunLog(files);
       this.transcript = [];
       this.undrawn = 0; // bytes Ctrl-C kept off the screen
       this.sinceKey = 0; // bytes shown since the last key
       this.cutShort = false; // Ctrl-C came while the output was being drawn
+    }
+    // The program's output.
+    output(bytes) {
+      this.log.programBytes += bytes.length;
+      this.show(bytes);
+    }
+    // The echo of the keys.
+    echo(bytes) {
+      this.log.echo(bytes);
+      this.show(bytes);
     }
     show(bytes) {
       this.sinceKey += bytes.length;
@@ -267,7 +352,6 @@
         });
       }
       this.drawing.add(bytes);
-      this.kept.add(bytes);
       if (recording) {
         this.transcript.push(bytes);
       }
@@ -284,7 +368,7 @@
   function ioFor(state) {
     return {
       output(bytes, handle) {
-        state.show(bytes);
+        state.output(bytes);
         if (handle === 2) {
           state.reportText += new TextDecoder("latin1").decode(bytes);
         }
@@ -320,6 +404,9 @@
         record.fault = fault;
         record.waiting = false;
         state.live = false;
+        if (!state.interrupted) {
+          state.log.ending = { status, fault };
+        }
         showEnd(state);
         showFiles();
         setKeysEnabled(false);
@@ -501,6 +588,7 @@
   function deliver(state, bytes) {
     record.lastAnswerMs = performance.now() - record.startedAt;
     state.input.push(bytes);
+    state.log.lines.push(bytes);
     if (state.run.state === "waiting") {
       record.waiting = false;
       state.run.inputReady();
@@ -531,7 +619,7 @@
     const shown = control ? "^" + String.fromCharCode(code + 0x40) : code === 0x7f ? "^?" : key;
     state.editLine.push([key, encoded, shown.length]);
     state.editBytes += encoded.length;
-    state.show(encoder.encode(shown));
+    state.echo(encoder.encode(shown));
   }
 
   function interrupt(state) {
@@ -545,7 +633,7 @@
       return;
     }
     state.cutShort = drawing;
-    state.show(encoder.encode("^C"));
+    state.echo(encoder.encode("^C"));
     state.input.clear();
     state.editLine = [];
     state.editBytes = 0;
@@ -582,20 +670,20 @@
         interrupt(state);
         return;
       } else if (key === "\r" || key === "\n") {
-        state.show(encoder.encode("\r\n"));
+        state.echo(encoder.encode("\r\n"));
         const bytes = lineBytes(state);
         deliver(state, Uint8Array.from([...bytes, 10]));
       } else if (key === "\x7f" || key === "\b") {
         if (state.editLine.length > 0) {
           const [, encoded, width] = state.editLine.pop();
           state.editBytes -= encoded.length;
-          state.show(encoder.encode("\b \b".repeat(width)));
+          state.echo(encoder.encode("\b \b".repeat(width)));
         }
       } else if (key === "\x04") {
         deliver(state, lineBytes(state));
       } else if (key === "\x16") {
         state.literalNext = true;
-        state.show(encoder.encode("^\b"));
+        state.echo(encoder.encode("^\b"));
       } else if (key === "\x1a" || key === "\t" || key >= " ") {
         typeCharacter(state, key);
       }
@@ -658,16 +746,22 @@
     });
   }
 
-  saveButton.addEventListener("click", () => {
-    if (current === null) {
+  saveButton.addEventListener("click", async () => {
+    if (current === null || modulePromise === null) {
+      return;
+    }
+    const saved = await replay(await modulePromise, current.log);
+    if (saved instanceof Error) {
+      statusLine.textContent += " The screen output could not be saved: " + saved.message + ".";
       return;
     }
     const link = document.createElement("a");
-    link.href = URL.createObjectURL(current.kept.blob());
+    link.href = URL.createObjectURL(saved);
     link.download = "niz-screen.txt";
     document.body.append(link);
     link.click();
     link.remove();
+    // The bytes stay only while the browser may still be saving them.
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
   });
 

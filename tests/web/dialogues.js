@@ -1,6 +1,7 @@
 // The dialogues the page must run as the Linux program runs them on a
 // pseudo-terminal, and their comparison in one browser tab: the terminal's
-// bytes, the exit status and the downloaded "nizovi" of every run.
+// bytes, the exit status, the downloaded "nizovi" and the saved screen
+// output of every run.
 "use strict";
 const assert = require("node:assert/strict");
 const { execFile } = require("node:child_process");
@@ -87,6 +88,8 @@ async function compareDialogue(tab, name, runs, linuxPromise) {
     assert.equal(got.transcript, want.transcript, `${where}: the terminal's bytes`);
     assert.equal(got.status, want.status, `${where}: the exit status`);
     assert.equal(await downloaded(tab), want.nizovi, `${where}: the downloaded nizovi`);
+    const saved = await tab.download("#save-output", "niz-screen.txt", want.transcript.length);
+    assert.equal(saved, want.transcript, `${where}: the saved screen output`);
     const status = await tab.evaluate("document.getElementById('status').textContent");
     assert.ok(status.includes(`exit status ${want.status}`), `${where}: the status shown, got ${status}`);
     timings.push({

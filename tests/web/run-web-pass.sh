@@ -66,7 +66,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && command -v WebKitWe
     echo "web pass: no xvfb-run and xauth for WebKit's display (Debian packages xvfb and xauth)"
   fi
 fi
-tests="$here/dialogues-in-engines.test.js"
+tests="$here/dialogues-in-engines.test.js $here/long-runs-in-engines.test.js"
 chromium=${CHROMIUM:-$(command -v chromium || command -v chromium-browser || true)}
 if [ -n "$chromium" ]; then
   for page_test in "$here"/niz-page.test.js "$here"/page-*.test.js; do

@@ -1,0 +1,69 @@
+// Long screen listings of niz.html in Firefox and WebKit: the memory of the
+// engine's page process after the listing does not grow with the output,
+// and the run ends as it should. (Chromium's, measured after a forced
+// collection, is in page-long.test.js.)
+//
+// Set by run-web-pass.sh: NIZ_PAGE (niz.html); NIZ_ENGINES may name the
+// engines. An engine that is missing here is skipped with a line saying why.
+"use strict";
+const { describe, test, before, after } = require("node:test");
+const assert = require("node:assert/strict");
+const path = require("node:path");
+const { pathToFileURL } = require("node:url");
+const { pageMemory } = require("./engines/page-memory");
+
+const engines = (process.env.NIZ_ENGINES || "firefox,webkit")
+  .split(",")
+  .map((name) => require(`./engines/${name.trim()}`));
+const page = pathToFileURL(path.resolve(process.env.NIZ_PAGE)).href;
+const megabytes = (bytes) => +(bytes / 2 ** 20).toFixed(1);
+
+// The page process's memory once the listing of `n` lines is on the
+// screen.
+async function afterListing(engine, session, n) {
+  const tab = await session.open(page, { width: 820, height: 720 });
+  try {
+    for (const answer of [`${n}\r`, "1 0\r", "1\r"]) {
+      await tab.waitFor("window.niz && window.niz.record.waiting");
+      await tab.type(answer);
+    }
+    await tab.waitFor("window.niz.record.shownMs !== null", 300000);
+    assert.equal(await tab.evaluate("window.niz.record.status"), 0, `${engine.name}: the run's status at ${n}`);
+    // What stays: the least of five seconds' samples, the collector of an
+    // engine given its time (WebKit's frees late).
+    let least = Infinity;
+    for (let sample = 0; sample < 10; sample += 1) {
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      least = Math.min(least, pageMemory(engine.name, session.pid));
+    }
+    return least;
+  } finally {
+    await tab.close();
+  }
+}
+
+for (const engine of engines) {
+  const missing = engine.missing();
+  if (missing) {
+    console.log(`web pass: long runs in ${engine.name} skipped: ${missing}`);
+  }
+  describe(`long runs in ${engine.name}`, { skip: missing || false }, () => {
+    let session;
+    before(async () => {
+      session = await engine.launch();
+    });
+    after(async () => {
+      await session?.close();
+    });
+
+    test("the page process holds no more after 10^7 lines than after 10^6", { timeout: 900000 }, async (t) => {
+      // Both runs fill the terminal's 20,000 lines of scrollback, so what
+      // the larger one holds beyond the margin (the engine's own slack, up
+      // to 150 MB here) it holds for its output, 378 MB more of it.
+      const smaller = megabytes(await afterListing(engine, session, 10 ** 6));
+      const larger = megabytes(await afterListing(engine, session, 10 ** 7));
+      t.diagnostic(`${engine.name}: ${smaller} MB after 10^6 lines, ${larger} MB after 10^7`);
+      assert.ok(larger <= smaller + 224, `${engine.name}: ${larger} MB after 10^7 lines, ${smaller} MB after 10^6`);
+    });
+  });
+}
