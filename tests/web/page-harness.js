@@ -6,12 +6,13 @@
 // program), CHROMIUM, NIZ_WEB_OUT (a folder for screenshots and figures).
 "use strict";
 const { before, after } = require("node:test");
-const { execFile } = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const { pathToFileURL } = require("node:url");
 const puppeteer = require(path.join(__dirname, "..", "..", "web", "node_modules", "puppeteer-core"));
+const chromium = require("./engines/chromium");
+const dialogueRuns = require("./dialogues");
 
 const pagePath = process.env.NIZ_PAGE;
 const native = process.env.NIZ_NATIVE;
@@ -19,18 +20,10 @@ const out = process.env.NIZ_WEB_OUT || fs.mkdtempSync(path.join(os.tmpdir(), "ni
 
 async function launch() {
   return puppeteer.launch({
-    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+    executablePath: chromium.executable() || "/usr/bin/chromium",
     headless: true,
     userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), "niz-chromium-")),
-    args: [
-      ...(process.getuid?.() === 0 ? ["--no-sandbox"] : []),
-      "--disable-gpu",
-      "--disable-quic",
-      "--no-first-run",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--disable-sync",
-    ],
+    args: chromium.args(),
   });
 }
 
@@ -48,20 +41,7 @@ function sharedBrowser() {
 }
 
 // The Linux program's runs, on a pseudo-terminal in a fresh folder.
-function linuxRuns(runs) {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "niz-linux-"));
-  const script = path.join(__dirname, "pty-run.py");
-  return new Promise((resolve, reject) => {
-    execFile("python3", [script, native, folder, JSON.stringify(runs)], { maxBuffer: 64 << 20 }, (error, printed) => {
-      fs.rmSync(folder, { recursive: true, force: true });
-      if (error) {
-        reject(error);
-      } else {
-        resolve(JSON.parse(printed));
-      }
-    });
-  });
-}
+const linuxRuns = (runs) => dialogueRuns.linuxRuns(native, runs);
 
 // A new page on niz.html (with `query`, say "?record"), at its first
 // prompt; downloads go to the folder `page.downloads`.

@@ -5,20 +5,22 @@ const { findProgram } = require("./find-program");
 
 const executable = () => process.env.CHROMIUM || findProgram("chromium", "chromium-browser");
 
+// subtle: Chromium refuses to start as root with its sandbox on; a user's
+// run keeps the sandbox. The rest keeps it off a closed network.
+const args = () => [
+  ...(process.getuid?.() === 0 ? ["--no-sandbox"] : []),
+  "--disable-gpu",
+  "--disable-quic",
+  "--no-first-run",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+];
+
 module.exports = {
   name: "Chromium",
   missing: () => (executable() ? null : "no chromium (Debian package chromium)"),
-  launch: () =>
-    launchPuppeteer({
-      executablePath: executable(),
-      args: [
-        "--no-sandbox",
-        "--disable-gpu",
-        "--disable-quic",
-        "--no-first-run",
-        "--disable-background-networking",
-        "--disable-component-update",
-        "--disable-sync",
-      ],
-    }),
+  executable,
+  args,
+  launch: () => launchPuppeteer({ executablePath: executable(), args: args() }),
 };
