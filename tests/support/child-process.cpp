@@ -231,10 +231,14 @@ pid_t startChild(const ChildPlan& plan) {
   return child;
 }
 
-bool devicesCanBeHidden(std::string& why) {
+namespace {
+
+// Runs `step` in a forked child: true when it succeeds there, else false
+// with `why` saying what could not be had and the child's errno.
+bool succeedsInAChild(bool (*step)(), const char* what, std::string& why) {
   const pid_t probe{::fork()};
   if (probe == 0) {
-    ::_exit(hideDevices() ? 0 : errno);
+    ::_exit(step() ? 0 : errno);
   }
   int waitStatus{0};
   if (probe < 0 || ::waitpid(probe, &waitStatus, 0) != probe) {
@@ -244,27 +248,20 @@ bool devicesCanBeHidden(std::string& why) {
   if (WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0) {
     return true;
   }
-  why = std::string{"no private mount namespace with /dev hidden: "} +
+  why = std::string{what} + ": " +
         (WIFEXITED(waitStatus) ? std::strerror(WEXITSTATUS(waitStatus)) : "the probe died");
   return false;
 }
 
+} // namespace
+
+bool devicesCanBeHidden(std::string& why) {
+  return succeedsInAChild(hideDevices, "no private mount namespace with /dev hidden", why);
+}
+
 bool writeLimitsCanBeSet(std::string& why) {
-  const pid_t probe{::fork()};
-  if (probe == 0) {
-    ::_exit(limitOutputWrites(4096) ? 0 : errno);
-  }
-  int waitStatus{0};
-  if (probe < 0 || ::waitpid(probe, &waitStatus, 0) != probe) {
-    why = "fork failed";
-    return false;
-  }
-  if (WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0) {
-    return true;
-  }
-  why = std::string{"no seccomp filter can be set: "} +
-        (WIFEXITED(waitStatus) ? std::strerror(WEXITSTATUS(waitStatus)) : "the probe died");
-  return false;
+  return succeedsInAChild([] { return limitOutputWrites(4096); }, "no seccomp filter can be set",
+                          why);
 }
 
 Terminal openPseudoTerminal() {
