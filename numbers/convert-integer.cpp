@@ -1,8 +1,10 @@
-// Integer conversion: plain decimal texts at once; the rest in one or two
+// Integer conversion: plain decimal texts a word at a time; the rest in one or two
 // radix passes over the text, then the checks.
 #include "numbers/convert-integer.h"
 
 #include <cstddef>
+
+#include "numbers/digit-words.h"
 
 namespace niz {
 
@@ -90,26 +92,26 @@ IntegerConversion finishPass(std::string_view text, const IntegerPass& pass) {
   return IntegerConversion{pass.value, ErrorId::None};
 }
 
-// The common text: a sign or none and one to nine decimal digits, which
-// cannot pass the limit. False, with nothing done, for any other text.
+// The common text: a sign or none and one to eight decimal digits, which
+// cannot pass the limit, read as one word. False, with nothing done, for
+// any other text.
 bool convertPlainInteger(std::string_view text, std::int32_t& value) {
-  std::size_t at{0};
+  const char* at{text.data()};
+  std::size_t count{text.size()};
   bool negative{false};
-  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-    negative = text[0] == '-';
-    at = 1;
+  if (count != 0 && (*at == '+' || *at == '-')) {
+    negative = *at == '-';
+    ++at;
+    --count;
   }
-  if (text.size() == at || text.size() - at > 9) {
+  if (count == 0 || count > 8) {
     return false;
   }
-  std::int32_t magnitude{0};
-  for (; at < text.size(); ++at) {
-    const auto digit{static_cast<unsigned>(text[at] - '0')};
-    if (digit > 9) {
-      return false;
-    }
-    magnitude = magnitude * 10 + static_cast<std::int32_t>(digit);
+  const DigitRun run{readDigitRun(at, count)};
+  if (!run.digits) {
+    return false;
   }
+  const auto magnitude{static_cast<std::int32_t>(run.value)};
   value = negative ? -magnitude : magnitude;
   return true;
 }
@@ -120,6 +122,12 @@ IntegerConversion convertInteger(std::string_view text) {
   if (std::int32_t value{0}; convertPlainInteger(text, value)) {
     return IntegerConversion{value, ErrorId::None};
   }
+  return convertIntegerByPasses(text);
+}
+
+// A decimal pass, and a second one in the radix the first named before a "#".
+// Not inlined into convertInteger: its frame would burden every plain text.
+[[gnu::noinline]] IntegerConversion convertIntegerByPasses(std::string_view text) {
   const IntegerPass first{scanPass(text, 0, 10)};
   if (first.overflowed || !stopsAtRadixMark(text, first)) {
     return finishPass(text, first);

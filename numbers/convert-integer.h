@@ -21,4 +21,8 @@ struct IntegerConversion {
 // -2147483648 is refused too. Keeps no state between calls.
 IntegerConversion convertInteger(std::string_view text);
 
+// The same conversion without the shortcut for plain texts such as "-12",
+// which must give the same result; kept apart so the shortcut can be checked.
+IntegerConversion convertIntegerByPasses(std::string_view text);
+
 } // namespace niz

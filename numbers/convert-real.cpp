@@ -6,8 +6,11 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <system_error>
 
+#include "numbers/decimal-digits.h"
+#include "numbers/digit-words.h"
 #include "platform/real-chars.h"
 
 namespace niz {
@@ -156,7 +159,7 @@ RealConversion roundToDouble(const RealScan& scan, std::int64_t power) {
 constexpr std::array<double, 23> exactPowers{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr int plainDigits{15};
+constexpr std::size_t plainDigits{15};
 
 // What a plain text converted to.
 struct PlainReal {
@@ -164,72 +167,66 @@ struct PlainReal {
   bool taken;   // the text was plain: a sign, digits and at most one point
 };
 
-// Takes decimal digits from `at` on into `digits`; returns where they stop.
-// subtle: a long run wraps `digits`, harmless as such a run is not taken.
-const char* takeDigits(const char* at, const char* end, std::uint64_t& digits) {
-  for (; at != end; ++at) {
-    const auto digit{static_cast<unsigned>(*at - '0')};
-    if (digit > 9) {
-      break;
-    }
-    digits = digits * 10 + digit;
+// Where the point of `text` (the sign taken off) stands, or nullptr. The
+// usual text stands where `digitsAfterPoint` puts it, as when the field
+// was written with the same d: one look, and a search only otherwise.
+const char* findPoint(const char* at, std::size_t count, int digitsAfterPoint) {
+  const auto expected{static_cast<std::size_t>(digitsAfterPoint)};
+  if (digitsAfterPoint >= 0 && expected < count && at[count - 1 - expected] == '.') {
+    return at + count - 1 - expected;
   }
-  return at;
+  return static_cast<const char*>(std::memchr(at, '.', count));
 }
 
-const char* skipZeros(const char* at, const char* end) {
-  while (at != end && *at == '0') {
-    ++at;
-  }
-  return at;
-}
-
-// A text of a sign, at most 15 significant digits and at most one point,
-// whose power of ten is at most 22 either way: both the digits and the power
-// are exact doubles, so one multiplication or division rounds once, to the
-// same double as from_chars. Anything else is not taken.
-// subtle: this reads the text a second way beside scanReal on purpose. An
-// F15.4 field read back ("-999.5000") costs 185 instructions here against
-// 306 through scanReal with the same shortcut on its result (callgrind, a
-// 9999-record read-back), and every record read back takes one; texts it
-// does not take, and its agreement with the scan, are checked against
-// convertRealByScan.
+// A text of a sign, at most 15 digits and at most one point, whose power
+// of ten is at most 22 either way: both the digits and the power are exact
+// doubles, so one multiplication or division rounds once, to the same
+// double as from_chars. Anything else is not taken.
+// subtle: this reads the text a second way beside scanReal on purpose, as
+// every record read back takes one: the digits before and after the point
+// are read as two runs, a word or two at a time. Texts it does not take
+// (leading zeros past fifteen digits among them), and its agreement with
+// the scan, are checked against convertRealByScan.
 PlainReal convertPlainReal(std::string_view text, int digitsAfterPoint) {
   const char* at{text.data()};
-  const char* const end{at + text.size()};
+  std::size_t count{text.size()};
   bool negative{false};
-  if (at != end && isSign(*at)) {
+  if (count != 0 && isSign(*at)) {
     negative = *at == '-';
     ++at;
+    --count;
   }
-  const char* const mantissa{at};
-  at = skipZeros(at, end);
-  const char* const significant{at};
-  std::uint64_t digits{0};
-  at = takeDigits(at, end, digits);
-  std::int64_t count{at - significant};
-  bool hasPoint{false};
-  std::int64_t afterPoint{0};
-  if (at != end && *at == '.') {
-    hasPoint = true;
-    const char* const fraction{++at};
-    if (count == 0) {
-      at = skipZeros(at, end); // still leading zeros
-    }
-    const char* const fractionDigits{at};
-    at = takeDigits(at, end, digits);
-    count += at - fractionDigits;
-    afterPoint = at - fraction;
-  }
-  const bool sawDigit{at - mantissa > (hasPoint ? 1 : 0)};
-  if (at != end || !sawDigit || count > plainDigits) {
+  if (count == 0) {
     return {0.0, false};
+  }
+  const char* const point{findPoint(at, count, digitsAfterPoint)};
+  const std::size_t digitCount{point == nullptr ? count : count - 1};
+  if (digitCount == 0 || digitCount > plainDigits) { // a lone point has no digit
+    return {0.0, false};
+  }
+  std::uint64_t digits{0};
+  std::int64_t power{0};
+  if (point == nullptr) {
+    const DigitRun run{readDigitRun(at, count)};
+    if (!run.digits) {
+      return {0.0, false};
+    }
+    digits = run.value;
+    // subtle: widened first, so that no digitsAfterPoint can overflow here.
+    power = -std::int64_t{digitsAfterPoint};
+  } else {
+    const auto before{static_cast<std::size_t>(point - at)};
+    const DigitRun whole{readDigitRun(at, before)};
+    const DigitRun fraction{readDigitRun(point + 1, count - before - 1)};
+    if (!(whole.digits & fraction.digits)) {
+      return {0.0, false};
+    }
+    digits = whole.value * decimalPowers[count - before - 1] + fraction.value;
+    power = -static_cast<std::int64_t>(count - before - 1);
   }
   if (digits == 0) {
     return {0.0, true}; // no nonzero digit: +0 whatever the sign
   }
-  // subtle: widened first, so that no digitsAfterPoint can overflow here.
-  const std::int64_t power{hasPoint ? -afterPoint : -std::int64_t{digitsAfterPoint}};
   const auto largest{static_cast<std::int64_t>(exactPowers.size()) - 1};
   if (power < -largest || power > largest) {
     return {0.0, false};
@@ -243,10 +240,8 @@ PlainReal convertPlainReal(std::string_view text, int digitsAfterPoint) {
 } // namespace
 
 RealConversion convertReal(std::string_view text, int digitsAfterPoint) {
-  if (text.size() <= longestRealText) {
-    if (const PlainReal plain{convertPlainReal(text, digitsAfterPoint)}; plain.taken) {
-      return RealConversion{plain.value, ErrorId::None};
-    }
+  if (const PlainReal plain{convertPlainReal(text, digitsAfterPoint)}; plain.taken) {
+    return RealConversion{plain.value, ErrorId::None};
   }
   return convertRealByScan(text, digitsAfterPoint);
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/field-texts.h"
+
 namespace niz {
 namespace {
 
@@ -134,6 +136,26 @@ TEST(ConvertInteger, DecimalTextsGiveTheirValue) {
     }
   }
   EXPECT_EQ(mismatches, 0);
+}
+
+// Fields as a record read back holds them and just beyond (up to ten
+// digits, stray bytes anywhere) against the passes without the shortcut,
+// each read from storage of exactly its size.
+TEST(ConvertInteger, RandomFieldTextsGiveTheResultOfThePasses) {
+  std::mt19937_64 random{20270102};
+  long mismatches{0};
+  constexpr long texts{4000000};
+  for (long round{0}; round < texts; ++round) {
+    const testing::ExactText text{testing::fieldText(random, 10, false)};
+    const IntegerConversion got{convertInteger(text.view())};
+    const IntegerConversion expected{convertIntegerByPasses(text.view())};
+    if ((got.value != expected.value || got.error != expected.error) && ++mismatches <= 10) {
+      ADD_FAILURE() << "input \"" << text.view() << "\": the passes give "
+                    << describe(expected.value, expected.error) << ", got "
+                    << describe(got.value, got.error);
+    }
+  }
+  EXPECT_EQ(mismatches, 0) << "of " << texts << " texts";
 }
 
 TEST(ConvertInteger, StopsAtTheGivenLength) {

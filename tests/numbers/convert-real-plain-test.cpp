@@ -12,23 +12,57 @@
 #include <string>
 #include <vector>
 
+#include "support/field-texts.h"
+
 namespace niz {
 namespace {
 
-// The difference between the two conversions of `text`, or "".
-std::string disagreement(const std::string& text, int digitsAfterPoint) {
-  const RealConversion quick{convertReal(text, digitsAfterPoint)};
-  const RealConversion scanned{convertRealByScan(text, digitsAfterPoint)};
+// `text` with every byte outside printable ASCII as \xHH.
+std::string printable(std::string_view text) {
+  std::string shown;
+  for (const char c : text) {
+    const auto byte{static_cast<unsigned char>(c)};
+    if (byte >= 0x20 && byte < 0x7F) {
+      shown += c;
+    } else {
+      constexpr std::string_view hex{"0123456789ABCDEF"};
+      shown += "\\x";
+      shown += hex[byte / 16];
+      shown += hex[byte % 16];
+    }
+  }
+  return shown;
+}
+
+// The difference between the two conversions of `text`, or "". The text is
+// read from storage of exactly its size, so a read past it is caught.
+std::string disagreement(std::string_view text, int digitsAfterPoint) {
+  const testing::ExactText exact{text};
+  const RealConversion quick{convertReal(exact.view(), digitsAfterPoint)};
+  const RealConversion scanned{convertRealByScan(exact.view(), digitsAfterPoint)};
   const auto quickBits{std::bit_cast<std::uint64_t>(quick.value)};
   const auto scannedBits{std::bit_cast<std::uint64_t>(scanned.value)};
   if (quickBits == scannedBits && quick.error == scanned.error) {
     return {};
   }
-  return "[" + text + "] d " + std::to_string(digitsAfterPoint) + ": convertReal gives bits " +
-         std::to_string(quickBits) + " error " + std::to_string(static_cast<int>(quick.error)) +
-         ", the scan gives bits " + std::to_string(scannedBits) + " error " +
-         std::to_string(static_cast<int>(scanned.error));
+  return "[" + printable(text) + "] d " + std::to_string(digitsAfterPoint) +
+         ": convertReal gives bits " + std::to_string(quickBits) + " error " +
+         std::to_string(static_cast<int>(quick.error)) + ", the scan gives bits " +
+         std::to_string(scannedBits) + " error " + std::to_string(static_cast<int>(scanned.error));
 }
+
+// Reports the first few disagreements in full; counts them all.
+struct Tally {
+  void check(std::string_view text, int digitsAfterPoint) {
+    ++compared;
+    const std::string difference{disagreement(text, digitsAfterPoint)};
+    if (!difference.empty() && ++mismatches <= 10) {
+      ADD_FAILURE() << difference;
+    }
+  }
+  long compared{0};   // texts converted both ways
+  long mismatches{0}; // texts on which the two differ
+};
 
 struct Case {
   std::string text;     // the text
@@ -125,17 +159,29 @@ std::string plainText(std::mt19937_64& random) {
 
 TEST(ConvertRealPlain, RandomPlainTextsGiveTheBitsOfTheScan) {
   std::mt19937_64 random{20261216};
-  long mismatches{0};
-  constexpr long texts{1000000};
-  for (long round{0}; round < texts; ++round) {
+  Tally tally;
+  for (long round{0}; round < 1000000; ++round) {
     const std::string text{plainText(random)};
-    const int digitsAfterPoint{static_cast<int>(random() % 51) - 25};
-    const std::string difference{disagreement(text, digitsAfterPoint)};
-    if (!difference.empty() && ++mismatches <= 10) {
-      ADD_FAILURE() << difference;
-    }
+    tally.check(text, static_cast<int>(random() % 51) - 25);
   }
-  EXPECT_EQ(mismatches, 0) << "of " << texts << " texts";
+  EXPECT_EQ(tally.mismatches, 0) << "of " << tally.compared << " texts";
+}
+
+// Fields as a record read back holds them and just beyond: up to 16
+// digits, stray bytes anywhere; d is often the count after the point, as
+// when the field was written with the same d, and often any other.
+TEST(ConvertRealPlain, RandomFieldTextsGiveTheBitsOfTheScan) {
+  std::mt19937_64 random{20270102};
+  Tally tally;
+  for (long round{0}; round < 4000000; ++round) {
+    const std::string text{testing::fieldText(random, 16, true)};
+    const std::size_t point{text.find('.')};
+    const bool pointPlaced{point != std::string::npos && random() % 2 == 0};
+    const int digitsAfterPoint{pointPlaced ? static_cast<int>(text.size() - point - 1)
+                                           : static_cast<int>(random() % 51) - 25};
+    tally.check(text, digitsAfterPoint);
+  }
+  EXPECT_EQ(tally.mismatches, 0) << "of " << tally.compared << " texts";
 }
 
 } // namespace
