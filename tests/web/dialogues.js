@@ -67,7 +67,11 @@ async function compareDialogue(tab, name, runs, linuxPromise) {
   let index = 0;
   for (const run of runs) {
     if (run === "remove") {
+      // subtle: Remove stays disabled until the page has let go of the
+      // run, a moment after its end shows; a click before then does nothing.
+      await tab.waitFor("document.querySelector('button.remove:not([disabled])') !== null");
       await tab.click("button.remove");
+      await tab.waitFor("document.querySelector('button.remove') === null");
       continue;
     }
     if (index > 0) {

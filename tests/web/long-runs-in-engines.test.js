@@ -6,7 +6,7 @@
 // Set by run-web-pass.sh: NIZ_PAGE (niz.html); NIZ_ENGINES may name the
 // engines. An engine that is missing here is skipped with a line saying why.
 "use strict";
-const { describe, test, before, after } = require("node:test");
+const { describe, test } = require("node:test");
 const assert = require("node:assert/strict");
 const path = require("node:path");
 const { pathToFileURL } = require("node:url");
@@ -19,10 +19,11 @@ const page = pathToFileURL(path.resolve(process.env.NIZ_PAGE)).href;
 const megabytes = (bytes) => +(bytes / 2 ** 20).toFixed(1);
 
 // The page process's memory once the listing of `n` lines is on the
-// screen.
-async function afterListing(engine, session, n) {
-  const tab = await session.open(page, { width: 820, height: 720 });
+// screen, in a session of its own.
+async function afterListing(engine, n) {
+  const session = await engine.launch();
   try {
+    const tab = await session.open(page, { width: 820, height: 720 });
     for (const answer of [`${n}\r`, "1 0\r", "1\r"]) {
       await tab.waitFor("window.niz && window.niz.record.waiting");
       await tab.type(answer);
@@ -38,7 +39,22 @@ async function afterListing(engine, session, n) {
     }
     return least;
   } finally {
-    await tab.close();
+    await session.close();
+  }
+}
+
+// The engine's own page process may crash under a long listing on a small
+// machine (WebKit's did once on two cores, when a page was opened): the
+// measurement is then made once more in a new session, and says so.
+async function measured(engine, n, t) {
+  try {
+    return await afterListing(engine, n);
+  } catch (error) {
+    if (error?.name !== "NoSuchSessionError" && !/crash/i.test(String(error?.message))) {
+      throw error;
+    }
+    t.diagnostic(`${engine.name}: the page process crashed at ${n} lines (${error.message}); measured again`);
+    return afterListing(engine, n);
   }
 }
 
@@ -48,20 +64,12 @@ for (const engine of engines) {
     console.log(`web pass: long runs in ${engine.name} skipped: ${missing}`);
   }
   describe(`long runs in ${engine.name}`, { skip: missing || false }, () => {
-    let session;
-    before(async () => {
-      session = await engine.launch();
-    });
-    after(async () => {
-      await session?.close();
-    });
-
     test("the page process holds no more after 10^7 lines than after 10^6", { timeout: 900000 }, async (t) => {
       // Both runs fill the terminal's 20,000 lines of scrollback, so what
       // the larger one holds beyond the margin (the engine's own slack, up
       // to 150 MB here) it holds for its output, 378 MB more of it.
-      const smaller = megabytes(await afterListing(engine, session, 10 ** 6));
-      const larger = megabytes(await afterListing(engine, session, 10 ** 7));
+      const smaller = megabytes(await measured(engine, 10 ** 6, t));
+      const larger = megabytes(await measured(engine, 10 ** 7, t));
       t.diagnostic(`${engine.name}: ${smaller} MB after 10^6 lines, ${larger} MB after 10^7`);
       assert.ok(larger <= smaller + 224, `${engine.name}: ${larger} MB after 10^7 lines, ${smaller} MB after 10^6`);
     });

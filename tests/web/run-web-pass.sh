@@ -57,15 +57,6 @@ native=$(realpath "$native")
 step "number conversions, the WebAssembly build against the Linux build"
 "$here/check-conversions.sh" "$build"
 
-# MiniBrowser, WebKit's, needs a display even for a test.
-with_display() { "$@"; }
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && command -v WebKitWebDriver >/dev/null 2>&1; then
-  if command -v xvfb-run >/dev/null 2>&1 && command -v xauth >/dev/null 2>&1; then
-    with_display() { xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
-  else
-    echo "web pass: no xvfb-run and xauth for WebKit's display (Debian packages xvfb and xauth)"
-  fi
-fi
 tests="$here/dialogues-in-engines.test.js $here/long-runs-in-engines.test.js"
 chromium=${CHROMIUM:-$(command -v chromium || command -v chromium-browser || true)}
 if [ -n "$chromium" ]; then
@@ -80,7 +71,29 @@ step "niz.html in Chromium, Firefox and WebKit against the Linux program"
 NIZ_PAGE="$build/niz.html" NIZ_NATIVE="$native" NIZ_WEB_OUT="$build" CHROMIUM="$chromium"
 export NIZ_PAGE NIZ_NATIVE NIZ_WEB_OUT CHROMIUM
 # shellcheck disable=SC2086
-with_display node --test --test-concurrency=1 $tests
+set -- node --test --test-concurrency=1 $tests
+# MiniBrowser, WebKit's, needs a display even for a test.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && command -v WebKitWebDriver >/dev/null 2>&1; then
+  if command -v xvfb-run >/dev/null 2>&1 && command -v xauth >/dev/null 2>&1; then
+    set -- xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+  else
+    echo "web pass: no xvfb-run and xauth for WebKit's display (Debian packages xvfb and xauth)"
+  fi
+fi
+# subtle: a browser process that outlives its test holds the pass's output
+# open, and whoever reads it would wait for ever. The tests run in a process
+# group of their own, for 40 minutes at most, and what is left of the group
+# when they end is ended with them. (A command run in the background has
+# Ctrl-C and Ctrl-\ ignored; the tests type them, so they are given back.)
+setsid env --default-signal=INT,QUIT timeout -k 30 2400 "$@" &
+group=$!
+status=0
+wait "$group" || status=$?
+kill -9 -- "-$group" 2>/dev/null || true
+if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
+  echo "web pass: the browser tests did not end within 40 minutes" >&2
+fi
+[ "$status" -eq 0 ] || exit "$status"
 node -e '
   for (const [engine, f] of Object.entries(require(process.argv[1]))) {
     if (f.skipped) {

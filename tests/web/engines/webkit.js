@@ -50,6 +50,27 @@ function freePort() {
   });
 }
 
+// The processes started by `pid`, its children's children included, read
+// from /proc (Linux) while they are still its descendants.
+function descendants(pid) {
+  const read = (file) => {
+    try {
+      return fs.readFileSync(file, "utf8");
+    } catch {
+      return ""; // ended meanwhile
+    }
+  };
+  let tasks = [];
+  try {
+    tasks = fs.readdirSync(`/proc/${pid}/task`);
+  } catch {
+    return [];
+  }
+  return tasks
+    .flatMap((task) => read(`/proc/${pid}/task/${task}/children`).split(" ").filter(Boolean).map(Number))
+    .flatMap((child) => [child, ...descendants(child)]);
+}
+
 async function launch() {
   const home = fs.mkdtempSync(path.join(os.tmpdir(), "niz-webkit-home-"));
   const port = await freePort();
@@ -95,9 +116,23 @@ async function launch() {
       }
       return tab(driver, home);
     },
+    // subtle: MiniBrowser and its processes hold the test file's output
+    // open, and the test runner waits for its end: they are ended here
+    // even when the session is gone (a crashed page process deletes it).
     async close() {
-      await driver.quit();
-      service.kill();
+      const started = descendants(service.pid);
+      try {
+        await Promise.race([driver.quit(), new Promise((resolve) => setTimeout(resolve, 10000))]);
+      } catch {
+        // The session was lost already; its processes are ended below.
+      }
+      for (const pid of [...started, ...descendants(service.pid), service.pid]) {
+        try {
+          process.kill(pid, "SIGKILL");
+        } catch {
+          // Ended already.
+        }
+      }
       fs.rmSync(home, { recursive: true, force: true });
     },
   };
