@@ -20,6 +20,18 @@ void convertIntegerAnswers(benchmark::State& state) {
 }
 BENCHMARK(convertIntegerAnswers);
 
+// I5 fields of records read back, as the field rules keep them.
+constexpr std::string_view integerFields[] = {"1", "-12", "999", "9999", "-9999"};
+
+void convertIntegerFields(benchmark::State& state) {
+  for (auto _ : state) {
+    for (const std::string_view text : integerFields) {
+      benchmark::DoNotOptimize(niz::convertInteger(text));
+    }
+  }
+}
+BENCHMARK(convertIntegerFields);
+
 // F15.4 fields of records read back, as the field rules keep them.
 constexpr std::string_view realFields[] = {"1234.5678", "-990.5000", ".5000", "9999999999.9999"};
 

@@ -94,8 +94,9 @@ IntegerConversion finishPass(std::string_view text, const IntegerPass& pass) {
 
 // The common text: a sign or none and one to eight decimal digits, which
 // cannot pass the limit, read as one word. False, with nothing done, for
-// any other text.
-bool convertPlainInteger(std::string_view text, std::int32_t& value) {
+// any other text. Always inlined: a call of its own, with the value passed
+// back through memory, would cost a third of a plain text.
+[[gnu::always_inline]] inline bool convertPlainInteger(std::string_view text, std::int32_t& value) {
   const char* at{text.data()};
   std::size_t count{text.size()};
   bool negative{false};

@@ -24,8 +24,9 @@ RealConversion convertReal(std::string_view text, int digitsAfterPoint);
 
 // The same conversion without the shortcut for plain texts such as "-12.5",
 // which must give the same bits; kept apart so the shortcut can be checked.
-// The shortcut reads a plain text in one pass of its own rather than from
-// the scan's result: about 40 % fewer instructions for a field read back.
+// The shortcut reads a plain text's digits a word at a time rather than
+// through the scan: an F15.4 field read back takes about 124 instructions,
+// against 163 digit by digit (callgrind, a 9999-record read-back).
 RealConversion convertRealByScan(std::string_view text, int digitsAfterPoint);
 
 } // namespace niz
