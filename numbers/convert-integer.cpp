@@ -109,7 +109,7 @@ IntegerConversion finishPass(std::string_view text, const IntegerPass& pass) {
     return false;
   }
   const DigitRun run{readDigitRun(at, count)};
-  if (!run.digits) {
+  if (run.strays != 0) {
     return false;
   }
   const auto magnitude{static_cast<std::int32_t>(run.value)};

@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <system_error>
 
 #include "numbers/decimal-digits.h"
@@ -168,14 +167,35 @@ struct PlainReal {
 };
 
 // Where the point of `text` (the sign taken off) stands, or nullptr. The
-// usual text stands where `digitsAfterPoint` puts it, as when the field
+// usual text has it where `digitsAfterPoint` puts it, as when the field
 // was written with the same d: one look, and a search only otherwise.
+// subtle: a loop rather than memchr: around a call every plain text would
+// save and restore registers.
 const char* findPoint(const char* at, std::size_t count, int digitsAfterPoint) {
+  // subtle: a negative d becomes too large here, and is not looked at.
   const auto expected{static_cast<std::size_t>(digitsAfterPoint)};
-  if (digitsAfterPoint >= 0 && expected < count && at[count - 1 - expected] == '.') {
+  if (expected < count && at[count - 1 - expected] == '.') {
     return at + count - 1 - expected;
   }
-  return static_cast<const char*>(std::memchr(at, '.', count));
+  for (const char* c{at}; c != at + count; ++c) {
+    if (*c == '.') {
+      return c;
+    }
+  }
+  return nullptr;
+}
+
+// digits / 10^shift (digits x 10^-shift for a negative shift), rounded
+// once: the digits are below 10^16 and the shift at most 22 either way.
+PlainReal scaled(std::uint64_t digits, std::int64_t shift, bool negative) {
+  if (digits == 0) {
+    return {0.0, true}; // no nonzero digit: +0 whatever the sign
+  }
+  // subtle: through a signed integer, which converts in one instruction.
+  const auto magnitude{static_cast<double>(static_cast<std::int64_t>(digits))};
+  const double value{shift >= 0 ? magnitude / exactPowers[static_cast<std::size_t>(shift)]
+                                : magnitude * exactPowers[static_cast<std::size_t>(-shift)]};
+  return {negative ? -value : value, true};
 }
 
 // A text of a sign, at most 15 digits and at most one point, whose power
@@ -200,41 +220,29 @@ PlainReal convertPlainReal(std::string_view text, int digitsAfterPoint) {
     return {0.0, false};
   }
   const char* const point{findPoint(at, count, digitsAfterPoint)};
-  const std::size_t digitCount{point == nullptr ? count : count - 1};
-  if (digitCount == 0 || digitCount > plainDigits) { // a lone point has no digit
-    return {0.0, false};
-  }
-  std::uint64_t digits{0};
-  std::int64_t power{0};
   if (point == nullptr) {
     const DigitRun run{readDigitRun(at, count)};
-    if (!run.digits) {
-      return {0.0, false};
-    }
-    digits = run.value;
     // subtle: widened first, so that no digitsAfterPoint can overflow here.
-    power = -std::int64_t{digitsAfterPoint};
-  } else {
-    const auto before{static_cast<std::size_t>(point - at)};
-    const DigitRun whole{readDigitRun(at, before)};
-    const DigitRun fraction{readDigitRun(point + 1, count - before - 1)};
-    if (!(whole.digits & fraction.digits)) {
+    const std::int64_t shift{digitsAfterPoint};
+    const auto largest{static_cast<std::int64_t>(exactPowers.size()) - 1};
+    if (count > plainDigits || run.strays != 0 || shift < -largest || shift > largest) {
       return {0.0, false};
     }
-    digits = whole.value * decimalPowers[count - before - 1] + fraction.value;
-    power = -static_cast<std::int64_t>(count - before - 1);
+    return scaled(run.value, shift, negative);
   }
-  if (digits == 0) {
-    return {0.0, true}; // no nonzero digit: +0 whatever the sign
-  }
-  const auto largest{static_cast<std::int64_t>(exactPowers.size()) - 1};
-  if (power < -largest || power > largest) {
+  // A lone point has no digit; with a point the power is at most 15.
+  const auto before{static_cast<std::size_t>(point - at)};
+  const std::size_t after{count - before - 1};
+  if (count == 1 || count > plainDigits + 1) {
     return {0.0, false};
   }
-  const auto magnitude{static_cast<double>(digits)};
-  const double value{power < 0 ? magnitude / exactPowers[static_cast<std::size_t>(-power)]
-                               : magnitude * exactPowers[static_cast<std::size_t>(power)]};
-  return {negative ? -value : value, true};
+  const DigitRun whole{readDigitRun(at, before)};
+  const DigitRun fraction{readDigitRun(point + 1, after)};
+  if ((whole.strays | fraction.strays) != 0) {
+    return {0.0, false};
+  }
+  return scaled(whole.value * decimalPowers[after] + fraction.value,
+                static_cast<std::int64_t>(after), negative);
 }
 
 } // namespace

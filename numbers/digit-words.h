@@ -35,8 +35,7 @@ template <typename Word> Word loadWord(const char* at) {
 // a word, "0" before them, so that every count has the weights of a full word.
 // subtle: no byte past the text may be read, so the word is made of two
 // overlapping half-word reads, or for fewer characters of the first, the
-// middle and the last. Always inlined, as readDigitRun: a call would cost
-// about as much as the few instructions of a short run.
+// middle and the last. Always inlined, as readDigitRun.
 template <typename Word>
 [[gnu::always_inline]] inline Word loadDigitsRight(const char* at, std::size_t count) {
   using Half = std::conditional_t<sizeof(Word) == 8, std::uint32_t, std::uint16_t>;
@@ -59,14 +58,15 @@ template <typename Word>
   return static_cast<Word>(word | (zeros ^ static_cast<Word>(zeros << gap)));
 }
 
-// True when every byte of `word` is "0" to "9".
+// The high bit of every byte of `word` that is no digit, or more: zero
+// exactly when every byte is "0" to "9".
 // subtle: a byte above "9" sets its high bit in word + 0x46, one below "0"
 // in word - 0x30, one from 0x80 on in word itself; a carry or borrow into
 // the next byte can only come from a byte that has already failed.
-template <typename Word> bool isDigits(Word word) {
+template <typename Word> Word strayBits(Word word) {
   const Word above{static_cast<Word>(word + everyByte<Word>(0x46))};
   const Word below{static_cast<Word>(word - everyByte<Word>('0'))};
-  return ((above | below | word) & everyByte<Word>(0x80)) == 0;
+  return static_cast<Word>((above | below | word) & everyByte<Word>(0x80));
 }
 
 // The value of the digits of `word`, its first byte the leading one.
@@ -88,27 +88,35 @@ template <typename Word> Word digitsValue(Word word) {
 
 // What a run of characters read as decimal digits gave.
 struct DigitRun {
-  std::uint64_t value; // the value of the digits, when all are digits
-  bool digits;         // every character of the run is "0" to "9"
+  std::uint64_t value;  // the value of the digits, when all are digits
+  std::uint64_t strays; // zero when every character of the run is "0" to "9"
 };
+
+// The run of `count` (9 to 16) characters from `at`, in two words.
+// Not inlined: a run this long is rare in a field read back, and its many
+// constants would make every shorter run save registers.
+[[gnu::noinline]] inline DigitRun readLongDigitRun(const char* at, std::size_t count) {
+  const std::uint64_t high{loadDigitsRight<std::uint64_t>(at, count - 8)};
+  const std::uint64_t low{loadWord<std::uint64_t>(at + count - 8)};
+  return {digitsValue(high) * 100000000U + digitsValue(low), strayBits(high) | strayBits(low)};
+}
 
 // The run of `count` (0 to 16) characters from `at`, a word or two at a
 // time: four or fewer, the usual part of a field, in the narrower word.
+// Always inlined: a call would cost about as much as a short run.
 [[gnu::always_inline]] inline DigitRun readDigitRun(const char* at, std::size_t count) {
   if (count == 0) {
-    return {0, true};
+    return {0, 0};
   }
   if (count <= 4) {
     const std::uint32_t word{loadDigitsRight<std::uint32_t>(at, count)};
-    return {digitsValue(word), isDigits(word)};
+    return {digitsValue(word), strayBits(word)};
   }
   if (count <= 8) {
     const std::uint64_t word{loadDigitsRight<std::uint64_t>(at, count)};
-    return {digitsValue(word), isDigits(word)};
+    return {digitsValue(word), strayBits(word)};
   }
-  const std::uint64_t high{loadDigitsRight<std::uint64_t>(at, count - 8)};
-  const std::uint64_t low{loadWord<std::uint64_t>(at + count - 8)};
-  return {digitsValue(high) * 100000000U + digitsValue(low), isDigits(high) && isDigits(low)};
+  return readLongDigitRun(at, count);
 }
 
 } // namespace niz
