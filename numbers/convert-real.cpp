@@ -221,11 +221,14 @@ PlainReal convertPlainReal(std::string_view text, int digitsAfterPoint) {
   }
   const char* const point{findPoint(at, count, digitsAfterPoint)};
   if (point == nullptr) {
-    const DigitRun run{readDigitRun(at, count)};
     // subtle: widened first, so that no digitsAfterPoint can overflow here.
     const std::int64_t shift{digitsAfterPoint};
     const auto largest{static_cast<std::int64_t>(exactPowers.size()) - 1};
-    if (count > plainDigits || run.strays != 0 || shift < -largest || shift > largest) {
+    if (count > plainDigits || shift < -largest || shift > largest) {
+      return {0.0, false};
+    }
+    const DigitRun run{readDigitRun(at, count)};
+    if (run.strays != 0) {
       return {0.0, false};
     }
     return scaled(run.value, shift, negative);

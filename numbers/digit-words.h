@@ -92,15 +92,6 @@ struct DigitRun {
   std::uint64_t strays; // zero when every character of the run is "0" to "9"
 };
 
-// The run of `count` (9 to 16) characters from `at`, in two words.
-// Not inlined: a run this long is rare in a field read back, and its many
-// constants would make every shorter run save registers.
-[[gnu::noinline]] inline DigitRun readLongDigitRun(const char* at, std::size_t count) {
-  const std::uint64_t high{loadDigitsRight<std::uint64_t>(at, count - 8)};
-  const std::uint64_t low{loadWord<std::uint64_t>(at + count - 8)};
-  return {digitsValue(high) * 100000000U + digitsValue(low), strayBits(high) | strayBits(low)};
-}
-
 // The run of `count` (0 to 16) characters from `at`, a word or two at a
 // time: four or fewer, the usual part of a field, in the narrower word.
 // Always inlined: a call would cost about as much as a short run.
@@ -116,7 +107,9 @@ struct DigitRun {
     const std::uint64_t word{loadDigitsRight<std::uint64_t>(at, count)};
     return {digitsValue(word), strayBits(word)};
   }
-  return readLongDigitRun(at, count);
+  const std::uint64_t high{loadDigitsRight<std::uint64_t>(at, count - 8)};
+  const std::uint64_t low{loadWord<std::uint64_t>(at + count - 8)};
+  return {digitsValue(high) * 100000000U + digitsValue(low), strayBits(high) | strayBits(low)};
 }
 
 } // namespace niz
