@@ -65,7 +65,6 @@ private:
   // Reads up to `most` records from `rec` on in place and writes them;
   // returns how many.
   std::size_t readInPlace(std::int32_t rec, std::int64_t most) {
-    static_assert(list.layout != nullptr);
     if (most <= 0 || !templateTakes(*list.layout, itemsOf(batch[0]))) {
       return 0;
     }
@@ -76,12 +75,8 @@ private:
     const RecordsInPlace records{statement->unit->steps->recordsInPlace(
         *statement, static_cast<std::size_t>(std::min<std::int64_t>(most, batchSize)))};
     std::size_t taken{0};
-    while (taken < records.records && std::apply(
-                                          [&](auto&... each) {
-                                            return readTemplateRecordInto<*list.layout>(
-                                                records.first + taken * records.stride, each...);
-                                          },
-                                          batch[taken])) {
+    while (taken < records.records &&
+           readRecordInPlace(records.first + taken * records.stride, batch[taken])) {
       ++taken;
     }
     if (taken > 0) {
@@ -90,6 +85,12 @@ private:
       echo.writeEach(static_cast<std::int64_t>(taken), [&] { return batch[written++]; });
     }
     return taken;
+  }
+
+  static bool readRecordInPlace(const char* record, Record& values) {
+    return std::apply(
+        [record](auto&... each) { return readTemplateRecordInto<*list.layout>(record, each...); },
+        values);
   }
 
   // The record's values as a write takes them: templateTakes then says
