@@ -2,6 +2,7 @@
 // stored, so any n takes the same memory.
 #include "app/sequence-program.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <tuple>
@@ -10,6 +11,7 @@
 #include "errors/error-report.h"
 #include "runtime/start-and-stop.h"
 #include "statement/open-unit.h"
+#include "statement/repeated-read-back.h"
 #include "statement/repeated-write.h"
 #include "statement/statement.h"
 
@@ -42,21 +44,27 @@ std::int32_t lastRecordNumber(std::int32_t first, std::int32_t count) {
   return static_cast<std::int32_t>(sum);
 }
 
+// The read of record `rec` and its echo on the screen.
+void readRecord(SequenceProgram& program, std::int32_t rec) {
+  program.rec = rec;
+  beginRead(recordUnit, ReadBackFormat, program.rec,
+            {into(program.label_i), into(program.i), into(program.label_d)},
+            ItemBatchEnd::MoreItemsFollow);
+  // The index just read only says which element follows; with no sequence
+  // kept, every index, also one outside 0..10000 from a file changed
+  // behind the program's back, reads into the one element in hand.
+  continueRead({into(program.d)}, ItemBatchEnd::EndOfStatement);
+  beginWrite(console, ReadBackFormat, noRecord,
+             {item(program.label_i), item(program.i), item(program.label_d), item(program.d)},
+             ItemBatchEnd::EndOfStatement);
+}
+
 void readBack(SequenceProgram& program) {
-  const std::int32_t last{lastRecordNumber(program.first, program.count)};
-  for (std::int64_t number{program.first}; number <= last; ++number) {
-    program.rec = static_cast<std::int32_t>(number);
-    beginRead(recordUnit, ReadBackFormat, program.rec,
-              {into(program.label_i), into(program.i), into(program.label_d)},
-              ItemBatchEnd::MoreItemsFollow);
-    // The index just read only says which element follows; with no sequence
-    // kept, every index, also one outside 0..10000 from a file changed
-    // behind the program's back, reads into the one element in hand.
-    continueRead({into(program.d)}, ItemBatchEnd::EndOfStatement);
-    beginWrite(console, ReadBackFormat, noRecord,
-               {item(program.label_i), item(program.i), item(program.label_d), item(program.d)},
-               ItemBatchEnd::EndOfStatement);
-  }
+  RepeatedReadBack<ReadBackFormat, std::array<char, 2>, std::int32_t, std::array<char, 2>, double>
+      records{recordUnit, console,         ReadBackFormat, program.label_i,
+              program.i,  program.label_d, program.d};
+  records.readEach(program.first, lastRecordNumber(program.first, program.count),
+                   [&](std::int32_t rec) { readRecord(program, rec); });
 }
 
 } // namespace

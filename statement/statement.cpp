@@ -2,6 +2,7 @@
 // the closing of units.
 #include "statement/statement.h"
 
+#include "statement/repeated-read-back.h"
 #include "statement/repeated-write.h"
 
 #include "errors/error-report.h"
@@ -114,6 +115,10 @@ void beginWrite(UnitNumber number, Format format, RecordNumber record,
   if (statement != nullptr) {
     writeOnUnit(*statement, {items.begin(), items.size()}, end);
   }
+}
+
+IoStatement* openRead(UnitNumber number, const FormatList& format, std::int32_t record) {
+  return openStatement(StatementKind::Read, number, format, record);
 }
 
 IoStatement* openWrite(UnitNumber number, const FormatList& format) {

@@ -7,31 +7,36 @@
 
 namespace niz {
 
-void storeNumericField(const Item& value, EditKind kind, std::int32_t d, std::string_view text) {
+ErrorId convertNumericField(const Item& value, EditKind kind, std::int32_t d,
+                            std::string_view text) {
   if (kind == EditKind::EditI && value.type == ItemType::Integer) {
     if (text.empty()) {
       *static_cast<std::int32_t*>(value.target) = 0;
-      return;
+      return ErrorId::None;
     }
     const IntegerConversion conversion{convertInteger(text)};
-    raiseIfFailed(conversion.error);
     if (conversion.error == ErrorId::None) {
       *static_cast<std::int32_t*>(value.target) = conversion.value;
     }
-    return;
+    return conversion.error;
   }
   if (kind == EditKind::EditF && value.type == ItemType::Real) {
     // d applies only to a text without a point.
     if (text.empty()) {
       *static_cast<double*>(value.target) = 0.0;
-      return;
+      return ErrorId::None;
     }
     const RealConversion conversion{convertReal(text, d)};
-    raiseIfFailed(conversion.error);
     if (conversion.error == ErrorId::None) {
       *static_cast<double*>(value.target) = conversion.value;
     }
+    return conversion.error;
   }
+  return ErrorId::None;
+}
+
+void storeNumericField(const Item& value, EditKind kind, std::int32_t d, std::string_view text) {
+  raiseIfFailed(convertNumericField(value, kind, d, text));
 }
 
 } // namespace niz

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "errors/error-report.h"
 #include "transfer/byte-scan.h"
 #include "transfer/edit-area.h"
 #include "transfer/format-list.h"
@@ -116,8 +117,12 @@ std::string_view takeNumericText(Source& source, std::int32_t w, EditArea& kept)
 }
 
 // Iw and Fw.d: stores the number `text` spells into `value` when it is of
-// the type `kind` takes: an empty text is 0; a failed conversion is
-// reported and stores nothing.
+// the type `kind` takes: an empty text is 0; a failed conversion stores
+// nothing and is returned.
+ErrorId convertNumericField(const Item& value, EditKind kind, std::int32_t d,
+                            std::string_view text);
+
+// convertNumericField, with a failed conversion reported.
 void storeNumericField(const Item& value, EditKind kind, std::int32_t d, std::string_view text);
 
 // Aw: takes up to `w` characters from `source` into the character item

@@ -3,16 +3,10 @@
 // from where they lie in the buffer.
 #include "transfer/template-read.h"
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <string_view>
 
-#include "transfer/byte-scan.h"
-#include "transfer/field-reader.h"
 #include "transfer/format-list.h"
-#include "transfer/record-template.h"
 
 namespace niz {
 namespace {
@@ -80,38 +74,6 @@ bool loadRecord(IoStatement& statement) {
   return true;
 }
 
-// The characters of a field where they lie in the buffer: the span the
-// template read stands in holds the whole record, so none needs a refill.
-struct PlacedCharacters {
-  const char* at; // the next character
-  char next() { return *at++; }
-  void putBack() { --at; }
-  std::string_view ahead(std::int32_t count) const { return {at, static_cast<std::size_t>(count)}; }
-  void skip(std::int32_t count) { at += count; }
-  // Eight at a time: subtle: the lowest byte of a little-endian word is the
-  // first character.
-  std::int32_t skipBlanks(std::int32_t most) {
-    constexpr std::uint64_t blanks{0x2020202020202020U};
-    std::int32_t skipped{0};
-    if constexpr (std::endian::native == std::endian::little) {
-      for (; skipped + 8 <= most; skipped += 8) {
-        std::uint64_t word{};
-        std::memcpy(&word, at + skipped, sizeof word);
-        if (const std::uint64_t other{word ^ blanks}; other != 0) {
-          skipped += std::countr_zero(other) / 8;
-          at += skipped;
-          return skipped;
-        }
-      }
-    }
-    while (skipped < most && at[skipped] == ' ') {
-      ++skipped;
-    }
-    at += skipped;
-    return skipped;
-  }
-};
-
 } // namespace
 
 std::size_t readByTemplate(IoStatement& statement, ItemBatch values) {
@@ -134,38 +96,14 @@ std::size_t readByTemplate(IoStatement& statement, ItemBatch values) {
   for (std::size_t index{0}; index < plan.count; ++index) {
     // A copy: a store through a value's target could otherwise force it to be read again.
     const FieldPlace field{plan.first[index]};
-    const Item& value{values[index]};
-    const std::int32_t offset{plan.shift + field.readColumn};
-    // The item loop goes on where a value does not go with its field, or
-    // where a move before the field meets a line end.
-    if (value.type != field.type ||
-        holdsLineEnd({record + taken, static_cast<std::size_t>(offset - taken)})) {
+    if (values[index].type != field.type ||
+        !takeFieldInPlace(record, plan.shift, field, taken, values[index])) {
       return index;
     }
-    PlacedCharacters source{record + offset};
-    // The statement moves on before a number is stored, so that a failed
-    // conversion is reported from where the item loop would be.
-    const auto moveOn{[&] {
-      taken = static_cast<std::int32_t>(source.at - record);
-      buffer.position = static_cast<std::int16_t>(from + taken);
-      statement.recordLength = static_cast<std::int16_t>(length + taken);
-      statement.formatPosition = static_cast<std::int16_t>(field.item + 1);
-      statement.pendingBlanks = 0;
-    }};
-    if (field.kind == EditKind::EditA) {
-      takeCharacterField(source, value, field.w);
-      moveOn();
-    } else {
-      EditArea area;
-      const std::string_view kept{takeNumericText(source, field.w, area)};
-      moveOn();
-      storeNumericField(value, field.kind, field.d, kept);
-    }
-    // A field that ended early has moved the fields after it: the item
-    // loop takes them.
-    if (taken != offset + field.w) {
-      return index + 1;
-    }
+    buffer.position = static_cast<std::int16_t>(from + taken);
+    statement.recordLength = static_cast<std::int16_t>(length + taken);
+    statement.formatPosition = static_cast<std::int16_t>(field.item + 1);
+    statement.pendingBlanks = 0;
   }
   return plan.count;
 }

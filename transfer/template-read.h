@@ -1,10 +1,18 @@
 // Formatted reads taken straight from the columns of a record that lies
-// whole in the unit's buffer, without the item-by-item walk.
+// whole in memory, without the item-by-item walk.
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <utility>
 
+#include "transfer/byte-scan.h"
+#include "transfer/field-reader.h"
 #include "transfer/item.h"
+#include "transfer/record-template.h"
 #include "units/io-state.h"
 
 namespace niz {
@@ -15,11 +23,88 @@ namespace niz {
 // fields) lie in the unit's buffer from the record's start on. A statement
 // at its very start with an empty buffer first loads the record, as its
 // first character taken would. Each field is taken by the item loop's
-// rules, a failed conversion reported, and the statement left exactly as
-// the item loop would leave it. Returns how many values were taken: it
-// stops before a value of another type than its field's or a move that
-// meets a line end, and after a field that a line end or a comma ended
-// early; the item loop takes the rest.
+// rules and the statement left exactly as the item loop would leave it.
+// Returns how many values were taken: it stops before a value of another
+// type than its field's, and before a field that is not the usual one (a
+// line end in it or in the move before it, a comma that ends it early, a
+// conversion that fails); the item loop takes the rest, and reports.
 std::size_t readByTemplate(IoStatement& statement, ItemBatch values);
+
+// The characters of a field where they lie in memory, the whole record
+// among them, so that none needs a refill: a source for the field reader.
+struct PlacedCharacters {
+  const char* at; // the next character
+  char next() { return *at++; }
+  void putBack() { --at; }
+  std::string_view ahead(std::int32_t count) const { return {at, static_cast<std::size_t>(count)}; }
+  void skip(std::int32_t count) { at += count; }
+  // Eight at a time: subtle: the lowest byte of a little-endian word is the
+  // first character.
+  std::int32_t skipBlanks(std::int32_t most) {
+    constexpr std::uint64_t blanks{0x2020202020202020U};
+    std::int32_t skipped{0};
+    if constexpr (std::endian::native == std::endian::little) {
+      for (; skipped + 8 <= most; skipped += 8) {
+        std::uint64_t word{};
+        std::memcpy(&word, at + skipped, sizeof word);
+        if (const std::uint64_t other{word ^ blanks}; other != 0) {
+          skipped += std::countr_zero(other) / 8;
+          at += skipped;
+          return skipped;
+        }
+      }
+    }
+    while (skipped < most && at[skipped] == ' ') {
+      ++skipped;
+    }
+    at += skipped;
+    return skipped;
+  }
+};
+
+// Takes `field` for `value` from `record` + `shift`, after the move from
+// `taken` characters in up to the field, by the field reader's rules; on
+// success `taken` counts the characters through the field's end. False,
+// with `taken` as it was, where the field is not the usual one: a line end
+// in the move or the field, a comma that ends it early, or a conversion
+// that fails (nothing stored then; a character field may be).
+[[gnu::always_inline]] inline bool takeFieldInPlace(const char* record, std::int32_t shift,
+                                                    const FieldPlace& field, std::int32_t& taken,
+                                                    const Item& value) {
+  const std::int32_t offset{shift + field.readColumn};
+  if (holdsLineEnd({record + taken, static_cast<std::size_t>(offset - taken)})) {
+    return false;
+  }
+  PlacedCharacters source{record + offset};
+  if (field.kind == EditKind::EditA) {
+    takeCharacterField(source, value, field.w);
+  } else {
+    EditArea area;
+    const std::string_view kept{takeNumericText(source, field.w, area)};
+    if (convertNumericField(value, field.kind, field.d, kept) != ErrorId::None) {
+      return false;
+    }
+  }
+  if (source.at != record + offset + field.w) {
+    return false;
+  }
+  taken = offset + field.w;
+  return true;
+}
+
+// Reads a record that lies whole at `record` into `values`, one for each
+// field of `layout` in order and of the type it takes (as templateTakes
+// finds), as a read statement of that record with those values takes them
+// from its start. False where a field is not the usual one (see
+// takeFieldInPlace): a read statement must take that record, and report.
+// The layout is a constant, so that each field's place and width are.
+template <const RecordTemplate& layout, typename... Values>
+[[gnu::flatten]] bool readTemplateRecordInto(const char* record, Values&... values) {
+  std::int32_t taken{0};
+  return [&]<std::size_t... index>(std::index_sequence<index...>) {
+    return (takeFieldInPlace(record, 0, layout.fields[index], taken, into(values)) && ...);
+  }
+  (std::index_sequence_for<Values...>{});
+}
 
 } // namespace niz

@@ -314,6 +314,30 @@ void endPlacedDirectRecords(IoStatement& statement, const RecordRoom& room, std:
   statement.recordLength = unit.recordSize;
 }
 
+// Records read ahead whole from the record number on, up to the first whose
+// last byte is an end-of-file mark (a fill would cut it there). Nothing is
+// held for the unit where something is read ahead: a write forgets it.
+RecordsInPlace directRecordsInPlace(const IoStatement& statement, std::size_t wanted) {
+  const Unit& unit{*statement.unit};
+  if (!statement.recordNumber.has_value() || *statement.recordNumber < 1) {
+    return {};
+  }
+  const auto size{static_cast<std::size_t>(unit.recordSize)};
+  const std::int64_t offset{(std::int64_t{*statement.recordNumber} - 1) * unit.recordSize};
+  if (size == 0 || offset + unit.recordSize > largestPosition) {
+    return {};
+  }
+  // No record may end beyond the file's range.
+  wanted = std::min(wanted, static_cast<std::size_t>((largestPosition - offset) / unit.recordSize));
+  const std::span<const char> ahead{readAheadFrom(unit, offset, wanted * size)};
+  const std::size_t whole{ahead.size() / size};
+  std::size_t records{0};
+  while (records < whole && ahead[records * size + size - 1] != endOfFileMark) {
+    ++records;
+  }
+  return {ahead.data(), size, records};
+}
+
 } // namespace
 
 constexpr UnitSteps directSteps{
@@ -327,6 +351,7 @@ constexpr UnitSteps directSteps{
     .writeHeld = writeHeldRecords,
     .recordRoom = directRecordRoom,
     .endPlacedRecords = endPlacedDirectRecords,
+    .recordsInPlace = directRecordsInPlace,
 };
 
 } // namespace niz

@@ -48,6 +48,15 @@ platform::ReadOutcome readThroughAhead(Unit& unit, std::int64_t offset, std::spa
   return platform::os().readAt(unit.handle, offset, into);
 }
 
+std::span<const char> readAheadFrom(const Unit& unit, std::int64_t offset, std::size_t most) {
+  const ReadAhead& ahead{ioState().ahead};
+  if (!holds(ahead, unit, offset, 0)) {
+    return {};
+  }
+  const auto from{static_cast<std::size_t>(offset - ahead.offset)};
+  return {aheadBytes.data() + from, std::min(most, ahead.length - from)};
+}
+
 void forgetReadAhead(const Unit& unit) {
   ReadAhead& ahead{ioState().ahead};
   if (ahead.unit == &unit) {

@@ -26,6 +26,10 @@ struct ReadAhead {
 // refused or does not bring them all, they are read alone.
 platform::ReadOutcome readThroughAhead(Unit& unit, std::int64_t offset, std::span<char> into);
 
+// The bytes of `unit`'s file from `offset` on, at most `most`, that lie
+// read ahead already; none when the read-ahead does not reach `offset`.
+std::span<const char> readAheadFrom(const Unit& unit, std::int64_t offset, std::size_t most);
+
 // Drops what was read ahead of `unit`'s file: it writes, or it is closed.
 void forgetReadAhead(const Unit& unit);
 

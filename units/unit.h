@@ -47,6 +47,14 @@ inline std::size_t recordsThatFit(std::size_t size, std::size_t stride, std::siz
   return fit < wanted ? fit : wanted;
 }
 
+// Whole records of one length that lie side by side where a unit reads
+// them from: record k starts at first + k * stride.
+struct RecordsInPlace {
+  const char* first;   // the first record's first character
+  std::size_t stride;  // from one record's start to the next one's
+  std::size_t records; // 0: none
+};
+
 // The steps that differ by unit kind. Each kind defines one constant table
 // beside its steps and hands it to the unit when it is created, so the
 // statement and record levels never ask which kind a unit is. Every step
@@ -75,6 +83,15 @@ struct UnitSteps {
   // would have ended them.
   void (*endPlacedRecords)(IoStatement& statement, const RecordRoom& room, std::size_t length,
                            std::size_t count);
+  // Records from the one the statement's record number names on that lie
+  // whole where the unit's reads take them from, so that a read can take
+  // their fields in place: at most `wanted`, none where a read of the
+  // record would do more than deliver its characters as they lie (no
+  // number, or one below 1; a record not read ahead whole; one with an
+  // end-of-file mark at its end). Only a look: the unit is left as it is,
+  // and a read that takes a record in place still ends it as its read
+  // statement would.
+  RecordsInPlace (*recordsInPlace)(const IoStatement& statement, std::size_t wanted);
 };
 
 struct RecordBuffer {
