@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <string_view>
 
 namespace {
@@ -11,25 +12,23 @@ namespace {
 constexpr std::string_view integerAnswers[] = {"5", "-42", "2147483647", "16#FF"};
 constexpr std::string_view realAnswers[] = {"1.5", "-42", "0.015", "1.5-2", "123456.789012345678"};
 
-void convertIntegerAnswers(benchmark::State& state) {
+// Converts every one of `texts` in each iteration.
+template <std::size_t Count>
+void convertIntegers(benchmark::State& state, const std::string_view (&texts)[Count]) {
   for (auto _ : state) {
-    for (const std::string_view text : integerAnswers) {
+    for (const std::string_view text : texts) {
       benchmark::DoNotOptimize(niz::convertInteger(text));
     }
   }
 }
+
+void convertIntegerAnswers(benchmark::State& state) { convertIntegers(state, integerAnswers); }
 BENCHMARK(convertIntegerAnswers);
 
 // I5 fields of records read back, as the field rules keep them.
 constexpr std::string_view integerFields[] = {"1", "-12", "999", "9999", "-9999"};
 
-void convertIntegerFields(benchmark::State& state) {
-  for (auto _ : state) {
-    for (const std::string_view text : integerFields) {
-      benchmark::DoNotOptimize(niz::convertInteger(text));
-    }
-  }
-}
+void convertIntegerFields(benchmark::State& state) { convertIntegers(state, integerFields); }
 BENCHMARK(convertIntegerFields);
 
 // F15.4 fields of records read back, as the field rules keep them.
