@@ -59,10 +59,13 @@ void readRecord(SequenceProgram& program, std::int32_t rec) {
              ItemBatchEnd::EndOfStatement);
 }
 
+// The four values of a record, in the order of its fields.
+using ReadBackRecords = RepeatedReadBack<ReadBackFormat, std::array<char, 2>, std::int32_t,
+                                         std::array<char, 2>, double>;
+
 void readBack(SequenceProgram& program) {
-  RepeatedReadBack<ReadBackFormat, std::array<char, 2>, std::int32_t, std::array<char, 2>, double>
-      records{recordUnit, console,         ReadBackFormat, program.label_i,
-              program.i,  program.label_d, program.d};
+  ReadBackRecords records(recordUnit, console, ReadBackFormat, program.label_i, program.i,
+                          program.label_d, program.d);
   records.readEach(program.first, lastRecordNumber(program.first, program.count),
                    [&](std::int32_t rec) { readRecord(program, rec); });
 }

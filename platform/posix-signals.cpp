@@ -76,17 +76,25 @@ void onEndingSignal(int signal) {
 
 } // namespace
 
+// subtle: each handler is set in the call that also tells what was there, one
+// call a signal, and a signal that was ignored is ignored again at once. The
+// ending signals are blocked meanwhile, so none ignored at the start can
+// arrive while it is caught: one pending then is dropped as it is ignored
+// again.
 void catchEndingSignals() {
   struct sigaction caught {};
   caught.sa_handler = onEndingSignal;
   sigemptyset(&caught.sa_mask);
   forEachEndingSignal([&caught](int signal) { sigaddset(&caught.sa_mask, signal); });
+  sigset_t before{};
+  (void)::sigprocmask(SIG_BLOCK, &caught.sa_mask, &before);
   forEachEndingSignal([&caught](int signal) {
-    struct sigaction before {};
-    if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) {
-      (void)::sigaction(signal, &caught, nullptr);
+    struct sigaction was {};
+    if (::sigaction(signal, &caught, &was) == 0 && was.sa_handler == SIG_IGN) {
+      (void)::sigaction(signal, &was, nullptr);
     }
   });
+  (void)::sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 } // namespace niz::platform
