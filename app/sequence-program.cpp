@@ -60,21 +60,21 @@ void readRecord(SequenceProgram& program, std::int32_t rec) {
 }
 
 // The four values of a record, in the order of its fields.
-using ReadBackRecords = RepeatedReadBack<ReadBackFormat, std::array<char, 2>, std::int32_t,
-                                         std::array<char, 2>, double>;
+using ReadBackRecords = RepeatedReadBack<ReadBackFormat, ReadBackFormat, std::array<char, 2>,
+                                         std::int32_t, std::array<char, 2>, double>;
 
 void readBack(SequenceProgram& program) {
-  ReadBackRecords records(recordUnit, console, ReadBackFormat, program.label_i, program.i,
-                          program.label_d, program.d);
+  ReadBackRecords records(recordUnit, console, program.label_i, program.i, program.label_d,
+                          program.d);
   records.readEach(program.first, lastRecordNumber(program.first, program.count),
                    [&](std::int32_t rec) { readRecord(program, rec); });
 }
 
 } // namespace
 
-void writeElements(SequenceProgram& program, UnitNumber unit, const FormatList& format) {
+template <const FormatList& format> void writeElements(SequenceProgram& program, UnitNumber unit) {
   program.d = program.k;
-  RepeatedWrite<std::int32_t, double> element{unit, format};
+  RepeatedWrite<format, std::int32_t, double> element{unit};
   std::int32_t index{0};
   element.writeEach(program.n, [&] {
     program.i = ++index;
@@ -114,14 +114,14 @@ void runSequenceProgram(SequenceProgram& program) {
   if (program.choice == 2) {
     runFileBranch(program);
   } else {
-    writeElements(program, console, ListingFormat);
+    writeElements<ListingFormat>(program, console);
   }
   stopProgram();
 }
 
 void runFileBranch(SequenceProgram& program) {
   openRecordFile();
-  writeElements(program, recordUnit, RecordFormat);
+  writeElements<RecordFormat>(program, recordUnit);
   ask("koliko slogova zelite ", program.count);
   ask("od kog sloga zelite citanje ", program.first);
   readBack(program);

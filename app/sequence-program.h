@@ -36,7 +36,7 @@ void computeSequence(SequenceProgram& program);
 
 // One formatted write of i and d(i) on `unit` for each i from 1 to n, each
 // d(i) the sum of d(i-1) and b once more.
-void writeElements(SequenceProgram& program, UnitNumber unit, const FormatList& format);
+template <const FormatList& format> void writeElements(SequenceProgram& program, UnitNumber unit);
 
 // The sequence stored as records of "nizovi", then a range of them chosen by
 // the user read back by number and listed.

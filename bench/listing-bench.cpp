@@ -32,7 +32,7 @@ BENCHMARK(listingLine);
 // The same lines from the program's loop, as one write repeated.
 void repeatedListingLine(benchmark::State& state) {
   const niz::bench::MemoryRun run{};
-  niz::RepeatedWrite<std::int32_t, double> listing{niz::console, niz::ListingFormat};
+  niz::RepeatedWrite<niz::ListingFormat, std::int32_t, double> listing{niz::console};
   std::int32_t index{1};
   double element{0.0};
   for (auto _ : state) {
@@ -47,7 +47,7 @@ BENCHMARK(repeatedListingLine);
 // write, a thousand lines an iteration (items: lines).
 void batchedListingLine(benchmark::State& state) {
   const niz::bench::MemoryRun run{};
-  niz::RepeatedWrite<std::int32_t, double> listing{niz::console, niz::ListingFormat};
+  niz::RepeatedWrite<niz::ListingFormat, std::int32_t, double> listing{niz::console};
   constexpr std::int64_t linesPerBatch{1000};
   std::int32_t index{1};
   double element{0.0};

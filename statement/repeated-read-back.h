@@ -21,19 +21,19 @@ namespace niz {
 // not connected (reported).
 IoStatement* openRead(UnitNumber number, const FormatList& format, std::int32_t record);
 
-// Each read is the statement beginRead(unit, format, rec, {into(values)...},
+// Each read is the statement beginRead(unit, list, rec, {into(values)...},
 // EndOfStatement) for one record number, and each write after it the
-// statement beginWrite(echoUnit, echoFormat, noRecord, {item(values)...},
-// EndOfStatement) with the values just read.
-// The list of the reads is a constant with a layout, so that the places of
-// its fields are known where the records are read in place.
-template <const FormatList& list, typename... Values> class RepeatedReadBack {
+// statement beginWrite(echoUnit, echoList, noRecord, {item(values)...},
+// EndOfStatement) with the values just read. Both lists are constants with
+// a layout, so that the places of their fields are known where the records
+// are read in place and written.
+template <const FormatList& list, const FormatList& echoList, typename... Values>
+class RepeatedReadBack {
 public:
   // The reads take their values into `targets`, the variables the program
   // reads into.
-  RepeatedReadBack(UnitNumber unit, UnitNumber echoUnit, const FormatList& echoList,
-                   Values&... targets)
-      : number{unit}, echo{echoUnit, echoList}, variables{targets...} {}
+  RepeatedReadBack(UnitNumber unit, UnitNumber echoUnit, Values&... targets)
+      : number{unit}, echo{echoUnit}, variables{targets...} {}
 
   // The read and the write for each record number from `first` to `last`
   // (none when `last` is below `first`). `readOne(rec)` issues both as
@@ -101,10 +101,10 @@ private:
         values);
   }
 
-  UnitNumber number;                     // the unit named
-  RepeatedWrite<Values...> echo;         // the writes
-  std::tuple<Values&...> variables;      // the targets of the reads
-  std::array<Record, batchSize> batch{}; // the records read in place
+  UnitNumber number;                       // the unit named
+  RepeatedWrite<echoList, Values...> echo; // the writes
+  std::tuple<Values&...> variables;        // the targets of the reads
+  std::array<Record, batchSize> batch{};   // the records read in place
 };
 
 } // namespace niz

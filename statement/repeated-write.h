@@ -24,11 +24,13 @@ IoStatement* openWrite(UnitNumber number, const FormatList& format);
 // the unit's begin step, then the values.
 void writeByItems(IoStatement& statement, ItemBatch values, ItemBatchEnd end);
 
-// Each write is the statement beginWrite(unit, format, noRecord,
-// {item(values)...}, EndOfStatement).
-template <typename... Values> class RepeatedWrite {
+// Each write is the statement beginWrite(unit, list, noRecord,
+// {item(values)...}, EndOfStatement). The list is a constant with a layout,
+// so that the places and editors of its fields are known where the records
+// are filled.
+template <const FormatList& list, typename... Values> class RepeatedWrite {
 public:
-  RepeatedWrite(UnitNumber unit, const FormatList& list) : number{unit}, format{&list} {}
+  explicit RepeatedWrite(UnitNumber unit) : number{unit} {}
 
   void write(const Values&... values) {
     writeEach(1, [&] { return std::tuple<Values...>{values...}; });
@@ -43,25 +45,25 @@ public:
   template <typename Next> void writeEach(std::int64_t count, Next next) {
     while (count > 0) {
       auto values{next()};
-      IoStatement* const statement{openWrite(number, *format)};
+      IoStatement* const statement{openWrite(number, list)};
       if (statement == nullptr) {
         --count; // this write failed and made its report
         continue;
       }
       const auto wanted{static_cast<std::size_t>(std::min<std::int64_t>(count, batchLimit))};
       const auto items{itemsOf(values)};
-      const RecordTemplate* const layout{format->layout};
+      constexpr const RecordTemplate& layout{*list.layout};
       std::size_t written{0};
-      if (layout != nullptr && templateTakes(*layout, items)) {
+      if (templateTakes(layout, items)) {
         // subtle: the values' types are the same at every write, so what the
         // template takes now it takes for the whole batch.
         written = writeTemplateRecords(
-            *statement, *layout, wanted, [&](std::span<char> place, std::size_t index) {
+            *statement, layout, wanted, [&](std::span<char> place, std::size_t index) {
               if (index > 0) {
                 values = next();
               }
               std::apply(
-                  [&](const auto&... each) { fillTemplateRecordWith(place, *layout, each...); },
+                  [&](const auto&... each) { fillTemplateRecordWith<layout>(place, each...); },
                   values);
             });
       }
@@ -83,8 +85,7 @@ private:
         values);
   }
 
-  UnitNumber number;        // the unit named
-  const FormatList* format; // the format
+  UnitNumber number; // the unit named
 };
 
 } // namespace niz

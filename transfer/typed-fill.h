@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <span>
+#include <utility>
 
 #include "transfer/item.h"
 #include "transfer/record-template.h"
@@ -13,13 +14,15 @@
 namespace niz {
 
 // fillTemplateRecord for values one for each field in order, of the type it
-// takes (as templateTakes found).
-template <typename... Values>
-[[gnu::flatten]] void fillTemplateRecordWith(std::span<char> room, const RecordTemplate& layout,
-                                             const Values&... values) {
+// takes (as templateTakes found). The layout is a constant, so that each
+// field's place, width and editor are.
+template <const RecordTemplate& layout, typename... Values>
+[[gnu::flatten]] void fillTemplateRecordWith(std::span<char> room, const Values&... values) {
   copyTemplateText(room, layout);
-  std::size_t index{0};
-  (editTemplateField(room.data(), layout, index++, item(values)), ...);
+  [&]<std::size_t... index>(std::index_sequence<index...>) {
+    (editTemplateField(room.data(), layout, index, item(values)), ...);
+  }
+  (std::index_sequence_for<Values...>{});
 }
 
 } // namespace niz

@@ -67,9 +67,9 @@ protected:
     }};
     const std::optional<int> status{exitOf([&] {
       if (inPlace) {
-        RepeatedReadBack<ReadBackFormat, std::array<char, 2>, std::int32_t, std::array<char, 2>,
-                         double>
-            records{fileUnit, console, ReadBackFormat, got.labelI, got.i, got.labelD, got.d};
+        RepeatedReadBack<ReadBackFormat, ReadBackFormat, std::array<char, 2>, std::int32_t,
+                         std::array<char, 2>, double>
+            records{fileUnit, console, got.labelI, got.i, got.labelD, got.d};
         records.readEach(first, last, readOne);
       } else {
         for (std::int64_t rec{first}; rec <= last; ++rec) {
@@ -175,8 +175,8 @@ TEST_F(RepeatedReadBacks, OfCharactersAreTheStatementsTheyRepeat) {
       }};
       const std::optional<int> status{exitOf([&] {
         if (inPlace) {
-          RepeatedReadBack<textFormat, std::array<char, 40>> records{fileUnit, console, textFormat,
-                                                                     text};
+          RepeatedReadBack<textFormat, textFormat, std::array<char, 40>> records{fileUnit, console,
+                                                                                 text};
           records.readEach(1, 4, readOne);
         } else {
           for (std::int32_t rec{1}; rec <= 4; ++rec) {

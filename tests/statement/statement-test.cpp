@@ -194,7 +194,7 @@ TEST_F(EndedRecords, ValuesTheTemplateDoesNotTakeAreWrittenByTheWalk) {
   for (const bool repeated : {true, false}) {
     startRun();
     if (repeated) {
-      RepeatedWrite<double, std::int32_t> listing{console, ListingFormat};
+      RepeatedWrite<ListingFormat, double, std::int32_t> listing{console};
       listing.writeEach(3, [] { return std::tuple{real, integer}; });
     } else {
       for (int again{0}; again < 3; ++again) {
@@ -230,17 +230,29 @@ constexpr FormatList fullRoomFormat{fullRoomItems, &fullRoomLayout};
 // many writes, and a lone one a single write.
 class RepeatedWrites : public EndedRecords {
 protected:
-  std::string run(std::string_view script, bool repeated, bool terminals,
-                  const FormatList& listingFormat, std::optional<std::size_t> outputRoom,
-                  std::int32_t recl) {
+  // The run of `script` with `listing` as the format of L and l.
+  std::string run(std::string_view script, bool repeated, bool terminals, const FormatList& listing,
+                  std::optional<std::size_t> outputRoom, std::int32_t recl) {
+    if (&listing == &fieldFirstFormat) {
+      return runWith<fieldFirstFormat>(script, repeated, terminals, outputRoom, recl);
+    }
+    if (&listing == &fullRoomFormat) {
+      return runWith<fullRoomFormat>(script, repeated, terminals, outputRoom, recl);
+    }
+    return runWith<ListingFormat>(script, repeated, terminals, outputRoom, recl);
+  }
+
+  template <const FormatList& listingFormat>
+  std::string runWith(std::string_view script, bool repeated, bool terminals,
+                      std::optional<std::size_t> outputRoom, std::int32_t recl) {
     startRun(terminals, terminals);
     fake.input = {"5\r\n", "6\r\n", "7\r\n"};
     fake.outputRoom = outputRoom;
     OpenOptions options{programOptions()};
     options.recl = recl;
     openUnit(fileUnit, "nizovi", options);
-    RepeatedWrite<std::int32_t, double> listing{console, listingFormat};
-    RepeatedWrite<std::int32_t, double> element{fileUnit, RecordFormat};
+    RepeatedWrite<listingFormat, std::int32_t, double> listing{console};
+    RepeatedWrite<RecordFormat, std::int32_t, double> element{fileUnit};
     std::int32_t index{0};
     double value{0.5};
     std::int32_t answer{0};
@@ -257,8 +269,7 @@ protected:
         const std::size_t run{std::min(script.find_first_not_of(step, at), script.size()) - at};
         const bool batch{repeated && (step == 'L' || step == 'E')};
         at += batch ? run : 1;
-        const auto writeAll{[&](RepeatedWrite<std::int32_t, double>& repeat, UnitNumber unit,
-                                const FormatList& format) {
+        const auto writeAll{[&](auto& repeat, UnitNumber unit, const FormatList& format) {
           if (batch) {
             repeat.writeEach(static_cast<std::int64_t>(run), next);
             return;
@@ -376,8 +387,8 @@ TEST_F(RepeatedWrites, OfEveryTypeAreTheWriteStatementsTheyRepeat) {
   for (const bool repeated : {true, false}) {
     startRun(false, false);
     fake.input = {"5\r\n"};
-    RepeatedWrite<std::array<char, 2>, std::int32_t, std::string_view, double> echo{console,
-                                                                                    ReadBackFormat};
+    RepeatedWrite<ReadBackFormat, std::array<char, 2>, std::int32_t, std::string_view, double> echo{
+        console};
     std::int32_t answer{0};
     std::size_t step{0};
     for (const auto& [first, index, second, value] : echoes) {
@@ -421,7 +432,7 @@ TEST_F(StatementMisuse, AStatementOnANumberNeverConnectedIsReported) {
     std::int32_t value{-1};
     const std::optional<int> status{exitOf([&] {
       if (c.repeated) {
-        RepeatedWrite<std::int32_t, double>{61, ListingFormat}.write(7, 0.5);
+        RepeatedWrite<ListingFormat, std::int32_t, double>{61}.write(7, 0.5);
       } else if (c.way == write) {
         beginWrite(61, freeForm, noRecord, {item(7)}, ItemBatchEnd::EndOfStatement);
       } else {

@@ -120,10 +120,10 @@ TEST_F(HeldOutputEvents, GoOutInPagesOnTheConsoleAndInWholeRecordsToAFile) {
     // More than two areas of each: 42 bytes a line, 82 a record.
     constexpr std::int32_t count{14000};
     if (sideBySide) {
-      RepeatedWrite<std::int32_t, double>{console, ListingFormat}.writeEach(count, [&] {
+      RepeatedWrite<ListingFormat, std::int32_t, double>{console}.writeEach(count, [&] {
         return std::tuple{1, element};
       });
-      RepeatedWrite<std::int32_t, double>{fileUnit, RecordFormat}.writeEach(count, [&] {
+      RepeatedWrite<RecordFormat, std::int32_t, double>{fileUnit}.writeEach(count, [&] {
         return std::tuple{1, element};
       });
     } else {
