@@ -136,7 +136,6 @@ void PosixPlatform::prepareProcess() {
   // neither is a silent death by signal.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
-  catchEndingSignals();
   for (const Handle handle : {standardInput, standardOutput, standardError}) {
     holdClosedHandle(handle);
   }
@@ -215,6 +214,10 @@ CreateOutcome PosixPlatform::createNew(std::string_view name, AccessMode mode) {
   if (!terminatedName(name, path)) {
     return {-1, CreateRefusal::NotFound};
   }
+  // The ending signals are caught from the first file on, before any
+  // record of it can be kept: till then their own ending loses nothing, and
+  // a run with no file saves the calls.
+  catchEndingSignals();
   // O_EXCL makes the create fail on anything that exists, a symbolic link
   // included (dangling or not): nothing existing is ever opened.
   const int flags{openFlags(mode) | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC};

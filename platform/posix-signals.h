@@ -10,7 +10,8 @@ namespace niz::platform {
 // ignored (nohup, a background job of a shell without job control) stays
 // ignored, and every other signal keeps what it had. A caught one writes
 // the records kept for it (kept-records.h) at their place, with every
-// ending signal held off, then ends the process by itself.
+// ending signal held off, then ends the process by itself. Called again,
+// it changes nothing.
 void catchEndingSignals();
 
 } // namespace niz::platform

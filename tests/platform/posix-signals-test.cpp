@@ -6,9 +6,7 @@
 
 #include <csignal>
 #include <cstddef>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <sys/resource.h>
@@ -49,21 +47,23 @@ std::string records(char letter, std::size_t count) {
   return bytes;
 }
 
-// The child: readies the process as the program does, keeps `kept` for the
-// file at `offset`, checks the handler of `signal` and sends it to itself.
-[[noreturn]] void keepAndRaise(const fs::path& file, std::int64_t offset, const std::string& kept,
-                               int signal, bool startIgnoring) {
+// The child: readies the process and makes the record file as the program
+// does, writes `before` into it and keeps `kept` after that, checks the
+// handler of `signal` and sends it to itself.
+[[noreturn]] void keepAndRaise(const fs::path& file, const std::string& before,
+                               const std::string& kept, int signal, bool startIgnoring) {
   const rlimit noCore{0, 0};
   ::setrlimit(RLIMIT_CORE, &noCore); // SIGQUIT and SIGXCPU would dump one
   if (startIgnoring) {
     std::signal(signal, SIG_IGN);
   }
-  const int handle{::open(file.c_str(), O_RDWR)};
-  if (handle < 0) {
+  operatingSystem().prepareProcess();
+  const CreateOutcome made{operatingSystem().createNew(file.string(), AccessMode::ReadWrite)};
+  if (made.refusal != CreateRefusal::None ||
+      operatingSystem().writeAt(made.handle, 0, before).written != before.size()) {
     ::_exit(CannotOpen);
   }
-  operatingSystem().prepareProcess();
-  keepUntilWritten(handle, offset, kept);
+  keepUntilWritten(made.handle, static_cast<std::int64_t>(before.size()), kept);
   struct sigaction now {};
   ::sigaction(signal, nullptr, &now);
   if (startIgnoring) {
@@ -90,11 +90,9 @@ ChildEnd runChild(int signal, bool startIgnoring) {
   const testing::WorkDirectory directory;
   const fs::path file{directory / "nizovi"};
   // Two records written before, three kept after them.
-  std::ofstream{file, std::ios::binary} << records('a', 2);
-  const std::string kept{records('b', 3)};
   const pid_t child{::fork()};
   if (child == 0) {
-    keepAndRaise(file, 2 * recordSize, kept, signal, startIgnoring);
+    keepAndRaise(file, records('a', 2), records('b', 3), signal, startIgnoring);
   }
   int waitStatus{-1};
   ::waitpid(child, &waitStatus, 0);
