@@ -7,7 +7,7 @@
 # missing (as root, or through sudo); a pass whose tools are still missing
 # says so and is skipped.
 #
-#   bash tests/run-all.sh          the whole suite (about 15 minutes on
+#   bash tests/run-all.sh          the whole suite (about 13 minutes on
 #                                  2 cores, after the installs)
 #   bash tests/run-all.sh --quick  the plain build and its tests, but for the
 #                                  two builds of everything compared
