@@ -65,6 +65,8 @@ private:
   // Reads up to `most` records from `rec` on in place and writes them;
   // returns how many.
   std::size_t readInPlace(std::int32_t rec, std::int64_t most) {
+    // The values as a write takes them: the layout must have one field of
+    // each one's type.
     if (most <= 0 || !templateTakes(*list.layout, itemsOf(batch[0]))) {
       return 0;
     }
@@ -90,14 +92,6 @@ private:
   static bool readRecordInPlace(const char* record, Record& values) {
     return std::apply(
         [record](auto&... each) { return readTemplateRecordInto<*list.layout>(record, each...); },
-        values);
-  }
-
-  // The record's values as a write takes them: templateTakes then says
-  // whether the layout has one field of each one's type.
-  static std::array<Item, sizeof...(Values)> itemsOf(const Record& values) {
-    return std::apply(
-        [](const auto&... each) { return std::array<Item, sizeof...(Values)>{item(each)...}; },
         values);
   }
 

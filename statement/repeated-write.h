@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -23,6 +24,14 @@ IoStatement* openWrite(UnitNumber number, const FormatList& format);
 // The rest of a write statement whose unit was found, by the item loop:
 // the unit's begin step, then the values.
 void writeByItems(IoStatement& statement, ItemBatch values, ItemBatchEnd end);
+
+// The values of one write as its items.
+template <typename... Values>
+std::array<Item, sizeof...(Values)> itemsOf(const std::tuple<Values...>& values) {
+  return std::apply(
+      [](const auto&... each) { return std::array<Item, sizeof...(Values)>{item(each)...}; },
+      values);
+}
 
 // Each write is the statement beginWrite(unit, list, noRecord,
 // {item(values)...}, EndOfStatement). The list is a constant with a layout,
@@ -78,12 +87,6 @@ public:
 private:
   // More records than any room holds: a batch asks for no more.
   static constexpr std::int64_t batchLimit{1 << 30};
-
-  static std::array<Item, sizeof...(Values)> itemsOf(const std::tuple<Values...>& values) {
-    return std::apply(
-        [](const auto&... each) { return std::array<Item, sizeof...(Values)>{item(each)...}; },
-        values);
-  }
 
   UnitNumber number; // the unit named
 };

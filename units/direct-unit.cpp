@@ -52,6 +52,12 @@ void refuseBeyondRange(IoStatement& statement, Unit& unit) {
                                                 : ErrorId::NoSpaceLeft);
 }
 
+// Of `wanted` records from `offset` on, as many as end within the file's
+// range: no record may end beyond it.
+std::size_t recordsInRange(const Unit& unit, std::int64_t offset, std::size_t wanted) {
+  return std::min(wanted, static_cast<std::size_t>((largestPosition - offset) / unit.recordSize));
+}
+
 // Ends a fill that delivered nothing.
 char failFill(IoStatement& statement, Unit& unit, ErrorId id) {
   raiseError(id);
@@ -288,9 +294,7 @@ RecordRoom directRecordRoom(IoStatement& statement, std::size_t length, std::siz
   }
   forgetReadAhead(unit);
   if (wanted > 1) {
-    // No record may end beyond the file's range.
-    wanted =
-        std::min(wanted, static_cast<std::size_t>((largestPosition - offset) / unit.recordSize));
+    wanted = recordsInRange(unit, offset, wanted);
   }
   const std::span<char> place{placeToHold(unit, unit.filePosition, size)};
   return {place, size, recordsThatFit(place.size(), size, wanted)};
@@ -327,8 +331,7 @@ RecordsInPlace directRecordsInPlace(const IoStatement& statement, std::size_t wa
   if (size == 0 || offset + unit.recordSize > largestPosition) {
     return {};
   }
-  // No record may end beyond the file's range.
-  wanted = std::min(wanted, static_cast<std::size_t>((largestPosition - offset) / unit.recordSize));
+  wanted = recordsInRange(unit, offset, wanted);
   const std::span<const char> ahead{readAheadFrom(unit, offset, wanted * size)};
   const std::size_t whole{ahead.size() / size};
   std::size_t records{0};

@@ -13,25 +13,34 @@ namespace {
 // no reset between runs.
 std::array<char, readAheadSize> aheadBytes;
 
-bool holds(const ReadAhead& ahead, const Unit& unit, std::int64_t offset, std::size_t count) {
-  return ahead.unit == &unit && offset >= ahead.offset &&
-         offset + static_cast<std::int64_t>(count) <=
-             ahead.offset + static_cast<std::int64_t>(ahead.length);
-}
-
-platform::ReadOutcome deliver(const ReadAhead& ahead, std::int64_t offset, std::span<char> into) {
-  const auto from{static_cast<std::size_t>(offset - ahead.offset)};
-  std::copy_n(aheadBytes.begin() + static_cast<std::ptrdiff_t>(from), into.size(), into.begin());
-  return {into.size(), false};
+// Copies all of `into` (not empty) from the bytes read ahead at `offset`,
+// when they hold it.
+bool deliver(const Unit& unit, std::int64_t offset, std::span<char> into) {
+  const std::span<const char> held{readAheadFrom(unit, offset, into.size())};
+  if (into.empty() || held.size() != into.size()) {
+    return false;
+  }
+  std::copy(held.begin(), held.end(), into.begin());
+  return true;
 }
 
 } // namespace
 
-platform::ReadOutcome readThroughAhead(Unit& unit, std::int64_t offset, std::span<char> into) {
-  ReadAhead& ahead{ioState().ahead};
-  if (holds(ahead, unit, offset, into.size())) {
-    return deliver(ahead, offset, into);
+std::span<const char> readAheadFrom(const Unit& unit, std::int64_t offset, std::size_t most) {
+  const ReadAhead& ahead{ioState().ahead};
+  if (ahead.unit != &unit || offset < ahead.offset ||
+      offset > ahead.offset + static_cast<std::int64_t>(ahead.length)) {
+    return {};
   }
+  const auto from{static_cast<std::size_t>(offset - ahead.offset)};
+  return {aheadBytes.data() + from, std::min(most, ahead.length - from)};
+}
+
+platform::ReadOutcome readThroughAhead(Unit& unit, std::int64_t offset, std::span<char> into) {
+  if (deliver(unit, offset, into)) {
+    return {into.size(), false};
+  }
+  ReadAhead& ahead{ioState().ahead};
   ahead = ReadAhead{};
   if (!into.empty() && into.size() <= aheadBytes.size()) {
     // Whole pieces only, so that a piece never straddles the end of the aheadBytes.
@@ -40,21 +49,13 @@ platform::ReadOutcome readThroughAhead(Unit& unit, std::int64_t offset, std::spa
         platform::os().readAt(unit.handle, offset, {aheadBytes.data(), asked})};
     if (!got.failed && got.count >= into.size()) {
       ahead = ReadAhead{&unit, offset, std::min(got.count, asked)};
-      return deliver(ahead, offset, into);
+      (void)deliver(unit, offset, into);
+      return {into.size(), false};
     }
   }
   // subtle: a refusal or the end of the file is met by the wanted bytes
   // alone, so it is reported at the same record as without reading ahead.
   return platform::os().readAt(unit.handle, offset, into);
-}
-
-std::span<const char> readAheadFrom(const Unit& unit, std::int64_t offset, std::size_t most) {
-  const ReadAhead& ahead{ioState().ahead};
-  if (!holds(ahead, unit, offset, 0)) {
-    return {};
-  }
-  const auto from{static_cast<std::size_t>(offset - ahead.offset)};
-  return {aheadBytes.data() + from, std::min(most, ahead.length - from)};
 }
 
 void forgetReadAhead(const Unit& unit) {
