@@ -27,9 +27,14 @@ if ((EUID != 0)); then
   asRoot=(sudo)
 fi
 echo "installing the missing Debian packages: ${missing[*]}"
+# Another package manager at work (unattended-upgrades after boot, a
+# second apt) holds the locks of dpkg and of the package lists: apt-get
+# waits up to 10 minutes for them rather than failing at once.
+lockWait=(-o DPkg::Lock::Timeout=600)
+echo "(apt-get waits up to 10 minutes for the locks of dpkg and of the package lists while another package manager holds them)"
 # Lists fetched within the hour (by CI, say) are fresh enough.
 if ! find /var/lib/apt/lists -maxdepth 1 -name '*_Packages*' -mmin -60 2>/dev/null | grep -q .; then
-  "${asRoot[@]}" apt-get update -q
+  "${asRoot[@]}" apt-get "${lockWait[@]}" update -q
 fi
 "${asRoot[@]}" env DEBIAN_FRONTEND=noninteractive \
-  apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null
+  apt-get "${lockWait[@]}" install -y -q --no-install-recommends "${missing[@]}" </dev/null
