@@ -28,13 +28,12 @@ if ((EUID != 0)); then
 fi
 echo "installing the missing Debian packages: ${missing[*]}"
 # Another package manager at work (unattended-upgrades after boot, a
-# second apt) holds the locks of dpkg and of the package lists: apt-get
-# waits up to 10 minutes for them rather than failing at once.
-lockWait=(-o DPkg::Lock::Timeout=600)
-echo "(apt-get waits up to 10 minutes for the locks of dpkg and of the package lists while another package manager holds them)"
+# second apt) holds the locks of the package lists and of dpkg: the update
+# and the install wait up to 10 minutes for them rather than fail at once.
+echo "(while another package manager holds the locks of the package lists or of dpkg, this waits up to 10 minutes for them)"
 # Lists fetched within the hour (by CI, say) are fresh enough.
 if ! find /var/lib/apt/lists -maxdepth 1 -name '*_Packages*' -mmin -60 2>/dev/null | grep -q .; then
-  "${asRoot[@]}" apt-get "${lockWait[@]}" update -q
+  bash "$(dirname "$0")/apt-get-update.sh" "${asRoot[@]}"
 fi
 "${asRoot[@]}" env DEBIAN_FRONTEND=noninteractive \
-  apt-get "${lockWait[@]}" install -y -q --no-install-recommends "${missing[@]}" </dev/null
+  apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}" </dev/null
