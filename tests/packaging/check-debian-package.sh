@@ -50,10 +50,9 @@ if objdump -h "$niz" | grep -qE '\.debug_|\.symtab|\.comment'; then
   fail "the packaged program is not stripped"
 fi
 # The hardening: PIE, stack protector, fortify, read-only relocations bound
-# at start-up. subtle: the start files of bookworm's C library carry no
-# control-flow marking, so no program linked there has it, and
-# dpkg-buildflags of bookworm asks for none.
-if ! hardening-check --nocfprotection "$niz" >"$scratch/hardening"; then
+# at start-up, stack clash protection and, on amd64, control-flow
+# protection.
+if ! hardening-check "$niz" >"$scratch/hardening"; then
   fail "hardening-check:"
   cat "$scratch/hardening"
 fi
