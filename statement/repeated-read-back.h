@@ -8,7 +8,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <tuple>
+#include <utility>
 
 #include "statement/repeated-write.h"
 #include "statement/statement.h"
@@ -16,41 +18,33 @@
 
 namespace niz {
 
-// The beginning of the read statement beginRead(number, format, record,
-// ...) up to its unit found: the statement, or nullptr when the number is
-// not connected (reported).
-IoStatement* openRead(UnitNumber number, const FormatList& format, std::int32_t record);
-
-// Each read is the statement beginRead(unit, list, rec, {into(values)...},
-// EndOfStatement) for one record number, and each write after it the
-// statement beginWrite(echoUnit, echoList, noRecord, {item(values)...},
-// EndOfStatement) with the values just read. Both lists are constants with
-// a layout, so that the places of their fields are known where the records
-// are read in place and written.
+// The read of each record is the statement beginRead(unit, list, rec,
+// {into(targets)...}, ...) continued before its last target, as a read that
+// works out where its last value goes from those it has just read; the write
+// after it is beginWrite(echoUnit, echoList, noRecord, {item(targets)...},
+// EndOfStatement). Both lists are constants whose layouts take the targets,
+// so that the places of their fields are known where the records are read
+// in place and written.
 template <const FormatList& list, const FormatList& echoList, typename... Values>
 class RepeatedReadBack {
 public:
-  // The reads take their values into `targets`, the variables the program
-  // reads into.
   RepeatedReadBack(UnitNumber unit, UnitNumber echoUnit, Values&... targets)
-      : number{unit}, echo{echoUnit}, variables{targets...} {}
+      : number{unit}, echoNumber{echoUnit}, echo{echoUnit}, variables{targets...} {}
 
   // The read and the write for each record number from `first` to `last`
-  // (none when `last` is below `first`). `readOne(rec)` issues both as
-  // statements, into the targets. Before the last record, the records that
-  // lie whole where the unit reads them from are instead read here by the
+  // (none when `last` is below `first`). Before the last record, the records
+  // that lie whole where the unit reads them from are read in place by the
   // same field rules, a batch at a time, and written in one batch, the
-  // targets then given the batch's last values: where a record would do
+  // targets then given the batch's last values; a record that would do
   // anything but give its fields (a number out of range, a line end in a
-  // field, a conversion that fails), `readOne` takes it, and reports. The
+  // field, a conversion that fails) takes the statements, and reports. The
   // last record always takes the statements, so what the program and the
   // units are left with is what the loop of statements leaves.
-  template <typename ReadOne>
-  void readEach(std::int32_t first, std::int32_t last, ReadOne readOne) {
+  void readEach(std::int32_t first, std::int32_t last) {
     for (std::int64_t rec{first}; rec <= last;) {
       const std::size_t taken{readInPlace(static_cast<std::int32_t>(rec), last - rec)};
       if (taken == 0) {
-        readOne(static_cast<std::int32_t>(rec));
+        readByStatements(static_cast<std::int32_t>(rec));
         ++rec;
       }
       rec += static_cast<std::int64_t>(taken);
@@ -60,27 +54,32 @@ public:
 private:
   // Records read in place before their writes go, at most.
   static constexpr std::size_t batchSize{256};
-  using Record = std::tuple<Values...>; // the values of one record
+  static constexpr std::size_t lastValue{sizeof...(Values) - 1};
+
+  void readByStatements(std::int32_t rec) {
+    [&]<std::size_t... index>(std::index_sequence<index...>) {
+      beginRead(number, list, rec, {into(std::get<index>(variables))...},
+                ItemBatchEnd::MoreItemsFollow);
+    }
+    (std::make_index_sequence<lastValue>{});
+    continueRead({into(std::get<lastValue>(variables))}, ItemBatchEnd::EndOfStatement);
+    std::apply(
+        [&](const auto&... each) {
+          beginWrite(echoNumber, echoList, noRecord, {item(each)...}, ItemBatchEnd::EndOfStatement);
+        },
+        variables);
+  }
 
   // Reads up to `most` records from `rec` on in place and writes them;
   // returns how many.
   std::size_t readInPlace(std::int32_t rec, std::int64_t most) {
-    // The values as a write takes them: the layout must have one field of
-    // each one's type.
-    if (most <= 0 || !templateTakes(*list.layout, itemsOf(batch[0]))) {
+    const Unit* const unit{connectedUnit(number, StatementKind::Read)};
+    if (most <= 0 || unit == nullptr) {
       return 0;
     }
-    IoStatement* const statement{openRead(number, list, rec)};
-    if (statement == nullptr) {
-      return 0;
-    }
-    const RecordsInPlace records{statement->unit->steps->recordsInPlace(
-        *statement, static_cast<std::size_t>(std::min<std::int64_t>(most, batchSize)))};
-    std::size_t taken{0};
-    while (taken < records.records &&
-           readRecordInPlace(records.first + taken * records.stride, batch[taken])) {
-      ++taken;
-    }
+    const std::size_t taken{readTemplateRecords<*list.layout>(
+        *unit, rec,
+        std::span{batch}.first(static_cast<std::size_t>(std::min<std::int64_t>(most, batchSize))))};
     if (taken > 0) {
       variables = batch[taken - 1];
       std::size_t written{0};
@@ -89,16 +88,19 @@ private:
     return taken;
   }
 
-  static bool readRecordInPlace(const char* record, Record& values) {
-    return std::apply(
-        [record](auto&... each) { return readTemplateRecordInto<*list.layout>(record, each...); },
-        values);
-  }
-
-  UnitNumber number;                       // the unit named
-  RepeatedWrite<echoList, Values...> echo; // the writes
-  std::tuple<Values&...> variables;        // the targets of the reads
-  std::array<Record, batchSize> batch{};   // the records read in place
+  UnitNumber number;                                    // the unit read
+  UnitNumber echoNumber;                                // the unit written
+  RepeatedWrite<echoList, Values...> echo;              // the writes
+  std::tuple<Values&...> variables;                     // the targets of the reads
+  std::array<std::tuple<Values...>, batchSize> batch{}; // the records read in place
 };
+
+// The read of each record number from `first` to `last` into `targets`, and
+// its write, by a RepeatedReadBack.
+template <const FormatList& list, const FormatList& echoList, typename... Values>
+void readBackEach(UnitNumber unit, UnitNumber echoUnit, std::int32_t first, std::int32_t last,
+                  Values&... targets) {
+  RepeatedReadBack<list, echoList, Values...>{unit, echoUnit, targets...}.readEach(first, last);
+}
 
 } // namespace niz

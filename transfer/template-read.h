@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "transfer/byte-scan.h"
@@ -93,11 +95,11 @@ struct PlacedCharacters {
 }
 
 // Reads a record that lies whole at `record` into `values`, one for each
-// field of `layout` in order and of the type it takes (as templateTakes
-// finds), as a read statement of that record with those values takes them
-// from its start. False where a field is not the usual one (see
-// takeFieldInPlace): a read statement must take that record, and report.
-// The layout is a constant, so that each field's place and width are.
+// field of `layout` in order and of the type it takes, as a read statement
+// of that record with those values takes them from its start. False where a
+// field is not the usual one (see takeFieldInPlace): a read statement must
+// take that record, and report. The layout is a constant, so that each
+// field's place and width are.
 template <const RecordTemplate& layout, typename... Values>
 [[gnu::flatten]] bool readTemplateRecordInto(const char* record, Values&... values) {
   std::int32_t taken{0};
@@ -105,6 +107,29 @@ template <const RecordTemplate& layout, typename... Values>
     return (takeFieldInPlace(record, 0, layout.fields[index], taken, into(values)) && ...);
   }
   (std::index_sequence_for<Values...>{});
+}
+
+// The records of `unit` from record number `record` on, read as
+// readTemplateRecordInto reads them into `into`, one each, from where they
+// lie whole; the unit is asked once which records lie so. Returns how many
+// were read: it stops before a record that is not the usual one. Only the
+// values change: a read statement of the last record read still leaves the
+// unit as that many reads would.
+template <const RecordTemplate& layout, typename... Values>
+[[gnu::always_inline]] inline std::size_t
+readTemplateRecords(const Unit& unit, std::int32_t record, std::span<std::tuple<Values...>> into) {
+  static_assert(takesValues<Values...>(layout));
+  const RecordsInPlace records{unit.steps->recordsInPlace(unit, record, into.size())};
+  std::size_t taken{0};
+  while (taken < records.records && std::apply(
+                                        [&](auto&... each) {
+                                          return readTemplateRecordInto<layout>(
+                                              records.first + taken * records.stride, each...);
+                                        },
+                                        into[taken])) {
+    ++taken;
+  }
+  return taken;
 }
 
 } // namespace niz
