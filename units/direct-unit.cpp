@@ -21,7 +21,6 @@ namespace {
 
 constexpr std::int64_t largestPosition{std::numeric_limits<std::int32_t>::max()};
 constexpr char endOfFileMark{26};
-// The handle of a unit whose file has been closed.
 constexpr platform::Handle closedHandle{-1};
 
 // The part of the record that the next buffer load holds.
@@ -72,7 +71,6 @@ std::size_t recordsInRange(const Unit& unit, std::int64_t offset, std::size_t wa
   return std::min(wanted, static_cast<std::size_t>((largestPosition - offset) / unit.recordSize));
 }
 
-// Ends a fill that delivered nothing.
 char failFill(IoStatement& statement, Unit& unit, ErrorId id) {
   raiseError(id);
   placeNowhere(statement, unit);
@@ -152,7 +150,6 @@ ErrorId writeHeldRecords(Unit& unit, const HeldOutput& held, std::span<const cha
   return outcome.refused ? ErrorId::FileReadOnly : ErrorId::NoSpaceLeft;
 }
 
-// Pads the record to its length, adds CR LF, stores it, advances the record.
 void endDirectWrite(IoStatement& statement) {
   Unit& unit{*statement.unit};
   const int padding{unit.recordSize - 2 - statement.recordLength};
@@ -286,8 +283,7 @@ RecordRoom directRecordRoom(IoStatement& statement, std::size_t length, std::siz
   return {place, size, recordsThatFit(place.size(), size, wanted)};
 }
 
-// As endDirectWrite for each record: padded to its length, CR LF, held, and
-// the record advanced.
+// As endDirectWrite ends a record, for each of them.
 void endPlacedDirectRecords(IoStatement& statement, const RecordRoom& room, std::size_t length,
                             std::size_t count) {
   Unit& unit{*statement.unit};

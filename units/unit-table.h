@@ -46,7 +46,6 @@ std::size_t freeSlot();
 // Connects `number` to `unit` in the first free slot; there must be one.
 void takeSlot(UnitNumber number, Unit& unit);
 
-// Frees every slot that holds `number`.
 void releaseSlots(UnitNumber number);
 
 } // namespace niz

@@ -58,7 +58,7 @@ struct RecordsInPlace {
 // The steps that differ by unit kind. Each kind defines one constant table
 // beside its steps and hands it to the unit when it is created, so the
 // statement and record levels never ask which kind a unit is. Every step
-// works on the statement's unit.
+// but recordsInPlace works on the statement's unit.
 struct UnitSteps {
   void (*begin)(IoStatement& statement);          // a read or write begins on the unit
   char (*fill)(IoStatement& statement);           // refills the used-up buffer; the next char
