@@ -1,7 +1,6 @@
-// A formatted read of one record by number that the program issues over and
-// over for the numbers one after another, each followed by a write of what
-// it read, as its read-back loop does: the records that lie whole in place
-// are read side by side, and their writes go in one batch.
+// The program's read-back loop: for each record number in turn a formatted
+// read of that record and a write of what it read. The records that lie
+// whole in place are read side by side, and their writes go in one batch.
 #pragma once
 
 #include <algorithm>
@@ -18,28 +17,23 @@
 
 namespace niz {
 
-// The read of each record is the statement beginRead(unit, list, rec,
-// {into(targets)...}, ...) continued before its last target, as a read that
-// works out where its last value goes from those it has just read; the write
-// after it is beginWrite(echoUnit, echoList, noRecord, {item(targets)...},
-// EndOfStatement). Both lists are constants whose layouts take the targets,
-// so that the places of their fields are known where the records are read
-// in place and written.
+// The read of a record is beginRead(unit, list, rec, {into(targets)...},
+// ...) continued before its last target, whose place a read works out from
+// the values before it; its write is beginWrite(echoUnit, echoList, noRecord,
+// {item(targets)...}, EndOfStatement). The lists are constants, so that the
+// places of their fields are known where records are read in place.
 template <const FormatList& list, const FormatList& echoList, typename... Values>
 class RepeatedReadBack {
 public:
   RepeatedReadBack(UnitNumber unit, UnitNumber echoUnit, Values&... targets)
       : number{unit}, echoNumber{echoUnit}, echo{echoUnit}, variables{targets...} {}
 
-  // The read and the write for each record number from `first` to `last`
-  // (none when `last` is below `first`). Before the last record, the records
-  // that lie whole where the unit reads them from are read in place by the
-  // same field rules, a batch at a time, and written in one batch, the
-  // targets then given the batch's last values; a record that would do
-  // anything but give its fields (a number out of range, a line end in a
-  // field, a conversion that fails) takes the statements, and reports. The
-  // last record always takes the statements, so what the program and the
-  // units are left with is what the loop of statements leaves.
+  // Records `first` to `last` (none when `last` is below `first`). Before
+  // the last, those in place are read a batch at a time and the targets
+  // given the batch's last values; a record that is not the usual one (a
+  // number out of range, a line end in a field, a conversion that fails)
+  // takes the statements, and reports. The last always takes them, so the
+  // program and the units are left as the loop of statements leaves them.
   void readEach(std::int32_t first, std::int32_t last) {
     for (std::int64_t rec{first}; rec <= last;) {
       const std::size_t taken{readInPlace(static_cast<std::int32_t>(rec), last - rec)};

@@ -12,7 +12,6 @@
 
 #include "statement/statement-steps.h"
 #include "transfer/template-write.h"
-#include "transfer/typed-fill.h"
 
 namespace niz {
 

@@ -94,12 +94,10 @@ struct PlacedCharacters {
   return true;
 }
 
-// Reads a record that lies whole at `record` into `values`, one for each
-// field of `layout` in order and of the type it takes, as a read statement
-// of that record with those values takes them from its start. False where a
-// field is not the usual one (see takeFieldInPlace): a read statement must
-// take that record, and report. The layout is a constant, so that each
-// field's place and width are.
+// Reads the record that lies whole at `record` into `values`, one for each
+// field of `layout`, as a read statement of it takes them from its start.
+// False where a field is not the usual one (see takeFieldInPlace): a read
+// statement must take that record, and report.
 template <const RecordTemplate& layout, typename... Values>
 [[gnu::flatten]] bool readTemplateRecordInto(const char* record, Values&... values) {
   std::int32_t taken{0};
@@ -109,12 +107,11 @@ template <const RecordTemplate& layout, typename... Values>
   (std::index_sequence_for<Values...>{});
 }
 
-// The records of `unit` from record number `record` on, read as
-// readTemplateRecordInto reads them into `into`, one each, from where they
-// lie whole; the unit is asked once which records lie so. Returns how many
-// were read: it stops before a record that is not the usual one. Only the
-// values change: a read statement of the last record read still leaves the
-// unit as that many reads would.
+// Records of `unit` from number `record` on, read into `into`, one each, by
+// readTemplateRecordInto from where the unit says they lie whole (asked
+// once); returns how many, stopping before one that is not the usual one.
+// The unit is left as it is: a read statement of the record after them
+// places itself.
 template <const RecordTemplate& layout, typename... Values>
 [[gnu::always_inline]] inline std::size_t
 readTemplateRecords(const Unit& unit, std::int32_t record, std::span<std::tuple<Values...>> into) {
