@@ -2,7 +2,6 @@
 // stored, so any n takes the same memory.
 #include "app/sequence-program.h"
 
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <tuple>
@@ -12,7 +11,6 @@
 #include "runtime/start-and-stop.h"
 #include "statement/open-unit.h"
 #include "statement/repeated-read-back.h"
-#include "statement/repeated-write.h"
 #include "statement/statement.h"
 
 namespace niz {
@@ -44,30 +42,15 @@ std::int32_t lastRecordNumber(std::int32_t first, std::int32_t count) {
   return static_cast<std::int32_t>(sum);
 }
 
-// The read of record `rec` and its echo on the screen.
-void readRecord(SequenceProgram& program, std::int32_t rec) {
-  program.rec = rec;
-  beginRead(recordUnit, ReadBackFormat, program.rec,
-            {into(program.label_i), into(program.i), into(program.label_d)},
-            ItemBatchEnd::MoreItemsFollow);
-  // The index just read only says which element follows; with no sequence
-  // kept, every index, also one outside 0..10000 from a file changed
-  // behind the program's back, reads into the one element in hand.
-  continueRead({into(program.d)}, ItemBatchEnd::EndOfStatement);
-  beginWrite(console, ReadBackFormat, noRecord,
-             {item(program.label_i), item(program.i), item(program.label_d), item(program.d)},
-             ItemBatchEnd::EndOfStatement);
-}
-
-// The four values of a record, in the order of its fields.
-using ReadBackRecords = RepeatedReadBack<ReadBackFormat, ReadBackFormat, std::array<char, 2>,
-                                         std::int32_t, std::array<char, 2>, double>;
-
+// Each record from `first` on read back by number into the labels, the index
+// and the element, and echoed on the screen. The index just read only says
+// which element follows; with no sequence kept, every index, also one
+// outside 0..10000 from a file changed behind the program's back, reads into
+// the one element in hand.
 void readBack(SequenceProgram& program) {
-  ReadBackRecords records(recordUnit, console, program.label_i, program.i, program.label_d,
-                          program.d);
-  records.readEach(program.first, lastRecordNumber(program.first, program.count),
-                   [&](std::int32_t rec) { readRecord(program, rec); });
+  readBackEach<ReadBackFormat, ReadBackFormat>(
+      recordUnit, console, program.first, lastRecordNumber(program.first, program.count),
+      program.label_i, program.i, program.label_d, program.d);
 }
 
 } // namespace

@@ -20,7 +20,6 @@ struct SequenceProgram {
   std::int32_t choice;         // 1 screen, 2 file
   std::int32_t count;          // records to read back
   std::int32_t first;          // first record to read back
-  std::int32_t rec;            // record number of the read-back loop
   std::array<char, 2> label_i; // "i=", read back from each record
   std::array<char, 2> label_d; // "d=", read back from each record
 };

@@ -36,7 +36,7 @@ void repeatedListingLine(benchmark::State& state) {
   std::int32_t index{1};
   double element{0.0};
   for (auto _ : state) {
-    listing.write(index, element);
+    listing.writeEach(1, [&] { return std::tuple{index, element}; });
     index = index % 99999 + 1;
     element += 0.25;
   }

@@ -10,20 +10,10 @@
 #include <span>
 #include <tuple>
 
-#include "statement/statement.h"
+#include "statement/statement-steps.h"
 #include "transfer/template-write.h"
-#include "transfer/typed-fill.h"
 
 namespace niz {
-
-// The beginning of the write statement beginWrite(number, format, noRecord,
-// ...) up to its unit found: the statement, or nullptr when the number is
-// not connected (reported).
-IoStatement* openWrite(UnitNumber number, const FormatList& format);
-
-// The rest of a write statement whose unit was found, by the item loop:
-// the unit's begin step, then the values.
-void writeByItems(IoStatement& statement, ItemBatch values, ItemBatchEnd end);
 
 // The values of one write as its items.
 template <typename... Values>
@@ -34,16 +24,15 @@ std::array<Item, sizeof...(Values)> itemsOf(const std::tuple<Values...>& values)
 }
 
 // Each write is the statement beginWrite(unit, list, noRecord,
-// {item(values)...}, EndOfStatement). The list is a constant with a layout,
-// so that the places and editors of its fields are known where the records
-// are filled.
+// {item(values)...}, EndOfStatement). The list is a constant whose layout
+// takes the values, so that the places and editors of its fields are known
+// where the records are filled.
 template <const FormatList& list, typename... Values> class RepeatedWrite {
+  static constexpr const RecordTemplate& layout{*list.layout};
+  static_assert(takesValues<Values...>(layout));
+
 public:
   explicit RepeatedWrite(UnitNumber unit) : number{unit} {}
-
-  void write(const Values&... values) {
-    writeEach(1, [&] { return std::tuple<Values...>{values...}; });
-  }
 
   // `count` writes one after another, the values of each the tuple that
   // `next()` returns, called just before its write, as in a loop of write;
@@ -54,30 +43,22 @@ public:
   template <typename Next> void writeEach(std::int64_t count, Next next) {
     while (count > 0) {
       auto values{next()};
-      IoStatement* const statement{openWrite(number, list)};
+      IoStatement* const statement{startWrite(number, list)};
       if (statement == nullptr) {
         --count; // this write failed and made its report
         continue;
       }
       const auto wanted{static_cast<std::size_t>(std::min<std::int64_t>(count, batchLimit))};
-      const auto items{itemsOf(values)};
-      constexpr const RecordTemplate& layout{*list.layout};
-      std::size_t written{0};
-      if (templateTakes(layout, items)) {
-        // subtle: the values' types are the same at every write, so what the
-        // template takes now it takes for the whole batch.
-        written = writeTemplateRecords(
-            *statement, layout, wanted, [&](std::span<char> place, std::size_t index) {
-              if (index > 0) {
-                values = next();
-              }
-              std::apply(
-                  [&](const auto&... each) { fillTemplateRecordWith<layout>(place, each...); },
-                  values);
-            });
-      }
+      std::size_t written{writeTemplateRecords(
+          *statement, layout, wanted, [&](std::span<char> place, std::size_t index) {
+            if (index > 0) {
+              values = next();
+            }
+            std::apply([&](const auto&... each) { fillTemplateRecordWith<layout>(place, each...); },
+                       values);
+          })};
       if (written == 0) {
-        writeByItems(*statement, items, ItemBatchEnd::EndOfStatement);
+        writeByItems(*statement, itemsOf(values), ItemBatchEnd::EndOfStatement);
         written = 1;
       }
       count -= static_cast<std::int64_t>(written);

@@ -2,10 +2,8 @@
 // the closing of units.
 #include "statement/statement.h"
 
-#include "statement/repeated-read-back.h"
-#include "statement/repeated-write.h"
-
 #include "errors/error-report.h"
+#include "statement/statement-steps.h"
 #include "transfer/format-walk.h"
 #include "transfer/formatted-input.h"
 #include "transfer/formatted-output.h"
@@ -19,21 +17,14 @@
 namespace niz {
 namespace {
 
-// The statement's state at its beginning, before its unit is looked up.
-IoStatement& readyStatement(StatementKind kind, const FormatList* format, RecordNumber record) {
+// The statement started and its unit found, before the unit's begin step;
+// nullptr when the number is not connected and the failure was not the
+// run's first.
+IoStatement* startOnUnit(StatementKind kind, UnitNumber number, Format format,
+                         RecordNumber record) {
   IoStatement& statement{ioState().statement};
-  startStatement(statement, kind, format, record);
-  return statement;
-}
-
-// The common beginning, before the unit's own begin step; returns the
-// statement, or nullptr when the number is not connected and the failure
-// was not the run's first.
-IoStatement* openStatement(StatementKind kind, UnitNumber number, Format format,
-                           RecordNumber record) {
-  IoStatement& statement{readyStatement(kind, format.list, record)};
-  Unit* unit{findUnit(number)};
-  if (unit == nullptr) {
+  startStatement(statement, kind, format.list, record);
+  if (findUnit(statement, number) == nullptr) {
     // The program never names a unit it has not connected; a caller that
     // does gets a report rather than a write into nowhere.
     raiseError(kind == StatementKind::Read ? ErrorId::FileNotOpenForReading
@@ -41,16 +32,6 @@ IoStatement* openStatement(StatementKind kind, UnitNumber number, Format format,
     return nullptr;
   }
   return &statement;
-}
-
-// The common beginning and the unit's begin step.
-IoStatement* beginStatement(StatementKind kind, UnitNumber number, Format format,
-                            RecordNumber record) {
-  IoStatement* const statement{openStatement(kind, number, format, record)};
-  if (statement != nullptr) {
-    statement->unit->steps->begin(*statement);
-  }
-  return statement;
 }
 
 void endStatement(IoStatement& statement) {
@@ -87,18 +68,6 @@ void transferItems(IoStatement& statement, ItemBatch items, ItemBatchEnd end) {
   }
 }
 
-// A write statement once its unit is found: one route for every write. A
-// whole formatted record goes from its template into the room its unit
-// gives where it puts its output; any other write runs the item loop in the
-// unit's buffer.
-void writeOnUnit(IoStatement& statement, ItemBatch values, ItemBatchEnd end) {
-  if (statement.format != nullptr && end == ItemBatchEnd::EndOfStatement &&
-      writeByTemplate(statement, values)) {
-    return;
-  }
-  writeByItems(statement, values, end);
-}
-
 // Closes `unit`, connected to `number`, without touching the statement's kind.
 void closeConnection(UnitNumber number, Unit& unit, Disposition disposition) {
   IoStatement& statement{ioState().statement};
@@ -111,18 +80,21 @@ void closeConnection(UnitNumber number, Unit& unit, Disposition disposition) {
 
 void beginWrite(UnitNumber number, Format format, RecordNumber record,
                 std::initializer_list<Item> items, ItemBatchEnd end) {
-  IoStatement* const statement{openStatement(StatementKind::Write, number, format, record)};
-  if (statement != nullptr) {
-    writeOnUnit(*statement, {items.begin(), items.size()}, end);
+  IoStatement* const statement{startOnUnit(StatementKind::Write, number, format, record)};
+  if (statement == nullptr) {
+    return;
+  }
+  // A whole formatted record goes from its template into the room its unit
+  // gives where it puts its output; any other write runs the item loop.
+  const ItemBatch values{items.begin(), items.size()};
+  if (format.list == nullptr || end != ItemBatchEnd::EndOfStatement ||
+      !writeByTemplate(*statement, values)) {
+    writeByItems(*statement, values, end);
   }
 }
 
-IoStatement* openRead(UnitNumber number, const FormatList& format, std::int32_t record) {
-  return openStatement(StatementKind::Read, number, format, record);
-}
-
-IoStatement* openWrite(UnitNumber number, const FormatList& format) {
-  return openStatement(StatementKind::Write, number, format, noRecord);
+IoStatement* startWrite(UnitNumber number, const FormatList& format) {
+  return startOnUnit(StatementKind::Write, number, format, noRecord);
 }
 
 void writeByItems(IoStatement& statement, ItemBatch values, ItemBatchEnd end) {
@@ -135,10 +107,11 @@ void writeByItems(IoStatement& statement, ItemBatch values, ItemBatchEnd end) {
 
 void beginRead(UnitNumber number, Format format, RecordNumber record,
                std::initializer_list<Item> items, ItemBatchEnd end) {
-  IoStatement* const statement{beginStatement(StatementKind::Read, number, format, record)};
+  IoStatement* const statement{startOnUnit(StatementKind::Read, number, format, record)};
   if (statement == nullptr) {
     return;
   }
+  statement->unit->steps->begin(*statement);
   if (format.list == nullptr) {
     startFreeFormRead(*statement);
   }
@@ -156,8 +129,9 @@ void continueRead(std::initializer_list<Item> items, ItemBatchEnd end) {
 }
 
 void closeUnit(UnitNumber number, Disposition disposition) {
-  ioState().statement.kind = StatementKind::Close;
-  Unit* unit{findUnit(number)};
+  IoStatement& statement{ioState().statement};
+  statement.kind = StatementKind::Close;
+  Unit* unit{findUnit(statement, number)};
   if (unit == nullptr) {
     return; // not connected: nothing to do
   }
@@ -177,7 +151,7 @@ void closeAllUnits() {
   }
   // subtle: the kind of the program's last statement picks the console's
   // side, so nothing here may change it before this lookup.
-  Unit* side{findUnit(console)};
+  Unit* side{findUnit(state.statement, console)};
   if (side != nullptr) {
     closeConnection(console, *side, Disposition::None);
   }

@@ -16,6 +16,10 @@ enum class EditKind : std::uint8_t {
   EndOfList // the closing parenthesis
 };
 
+constexpr bool isDataItem(EditKind kind) {
+  return kind == EditKind::EditA || kind == EditKind::EditI || kind == EditKind::EditF;
+}
+
 struct EditItem {
   EditKind kind;         // what the item does
   std::int32_t w;        // field width of a data item; distance of nX

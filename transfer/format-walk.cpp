@@ -10,10 +10,6 @@ namespace {
 
 constexpr EditItem endOfListItem{endOfList()};
 
-bool isDataItem(EditKind kind) {
-  return kind == EditKind::EditA || kind == EditKind::EditI || kind == EditKind::EditF;
-}
-
 // The item at the walk's position; the end of the list when there is none
 // (no list, or a position past its end).
 const EditItem& currentItem(const IoStatement& statement) {

@@ -21,10 +21,6 @@ void putText(IoStatement& statement, const char* first, const char* end, std::in
   putChars(statement, {first, static_cast<std::size_t>(length)});
 }
 
-bool isDataItem(EditKind kind) {
-  return kind == EditKind::EditA || kind == EditKind::EditI || kind == EditKind::EditF;
-}
-
 } // namespace
 
 void putField(IoStatement& statement, const Item& value, const EditItem& edit) {

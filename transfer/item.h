@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 namespace niz {
 
@@ -37,6 +38,12 @@ inline Item into(double& variable) { return {ItemType::Real, 0, 0, nullptr, &var
 template <std::size_t N> Item into(std::array<char, N>& variable) {
   return {ItemType::Character, static_cast<std::int16_t>(N), 0, nullptr, variable.data()};
 }
+
+// The type of the items that values of type `Value` make.
+template <typename Value>
+inline constexpr ItemType itemTypeOf{std::is_same_v<Value, std::int32_t> ? ItemType::Integer
+                                     : std::is_same_v<Value, double>     ? ItemType::Real
+                                                                         : ItemType::Character};
 
 // The characters of a Character item, whichever direction it goes.
 inline std::string_view charactersOf(const Item& value) {

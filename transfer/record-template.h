@@ -24,7 +24,6 @@ struct FieldPlace {
   std::int16_t d;          // digits after the point of Fw.d
   std::int16_t item;       // index of its edit item in the list
   std::int16_t readColumn; // its first character on input, where literals take no room
-  ItemType type;           // the type of the values it takes
 };
 
 // The type of the values a data item's field takes.
@@ -54,6 +53,15 @@ struct RecordTemplate {
   std::int16_t fieldCount;                       // fields used
   bool usable;                                   // the list fits the room and the fields
 };
+
+// True when `layout` takes `Values`: one for each field, in order, of the
+// type its field takes. The program's repeated statements check it when
+// they are compiled.
+template <typename... Values> constexpr bool takesValues(const RecordTemplate& layout) {
+  std::size_t index{0};
+  return layout.usable && sizeof...(Values) == static_cast<std::size_t>(layout.fieldCount) &&
+         ((fieldType(layout.fields[index++].kind) == itemTypeOf<Values>)&&...);
+}
 
 // The template of `items`, a well-formed list; not usable when its record is
 // longer than templateColumns or it has more than templateFields data items.
@@ -96,7 +104,6 @@ constexpr RecordTemplate makeTemplate(std::span<const EditItem> items) {
           static_cast<std::int16_t>(item.d),
           static_cast<std::int16_t>(index),
           static_cast<std::int16_t>(readColumn),
-          fieldType(item.kind),
       };
       layout.fits[static_cast<std::size_t>(layout.fieldCount - 1)] =
           fieldFit(item.kind, item.w, item.d);

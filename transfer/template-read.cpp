@@ -96,7 +96,7 @@ std::size_t readByTemplate(IoStatement& statement, ItemBatch values) {
   for (std::size_t index{0}; index < plan.count; ++index) {
     // A copy: a store through a value's target could otherwise force it to be read again.
     const FieldPlace field{plan.first[index]};
-    if (values[index].type != field.type ||
+    if (values[index].type != fieldType(field.kind) ||
         !takeFieldInPlace(record, plan.shift, field, taken, values[index])) {
       return index;
     }

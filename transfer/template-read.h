@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "transfer/byte-scan.h"
@@ -92,12 +94,10 @@ struct PlacedCharacters {
   return true;
 }
 
-// Reads a record that lies whole at `record` into `values`, one for each
-// field of `layout` in order and of the type it takes (as templateTakes
-// finds), as a read statement of that record with those values takes them
-// from its start. False where a field is not the usual one (see
-// takeFieldInPlace): a read statement must take that record, and report.
-// The layout is a constant, so that each field's place and width are.
+// Reads the record that lies whole at `record` into `values`, one for each
+// field of `layout`, as a read statement of it takes them from its start.
+// False where a field is not the usual one (see takeFieldInPlace): a read
+// statement must take that record, and report.
 template <const RecordTemplate& layout, typename... Values>
 [[gnu::flatten]] bool readTemplateRecordInto(const char* record, Values&... values) {
   std::int32_t taken{0};
@@ -105,6 +105,28 @@ template <const RecordTemplate& layout, typename... Values>
     return (takeFieldInPlace(record, 0, layout.fields[index], taken, into(values)) && ...);
   }
   (std::index_sequence_for<Values...>{});
+}
+
+// Records of `unit` from number `record` on, read into `into`, one each, by
+// readTemplateRecordInto from where the unit says they lie whole (asked
+// once); returns how many, stopping before one that is not the usual one.
+// The unit is left as it is: a read statement of the record after them
+// places itself.
+template <const RecordTemplate& layout, typename... Values>
+[[gnu::always_inline]] inline std::size_t
+readTemplateRecords(const Unit& unit, std::int32_t record, std::span<std::tuple<Values...>> into) {
+  static_assert(takesValues<Values...>(layout));
+  const RecordsInPlace records{unit.steps->recordsInPlace(unit, record, into.size())};
+  std::size_t taken{0};
+  while (taken < records.records && std::apply(
+                                        [&](auto&... each) {
+                                          return readTemplateRecordInto<layout>(
+                                              records.first + taken * records.stride, each...);
+                                        },
+                                        into[taken])) {
+    ++taken;
+  }
+  return taken;
 }
 
 } // namespace niz

@@ -8,7 +8,8 @@ namespace {
 
 // A real is written from where it lies.
 bool matches(const FieldPlace& field, const Item& value) {
-  return value.type == field.type && (field.type != ItemType::Real || value.source != nullptr);
+  const ItemType type{fieldType(field.kind)};
+  return value.type == type && (type != ItemType::Real || value.source != nullptr);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 #include <span>
+#include <utility>
 
 #include "transfer/item.h"
 #include "transfer/record-template.h"
@@ -47,6 +48,19 @@ inline void editTemplateField(char* record, const RecordTemplate& layout, std::s
 // the front of `room`, which holds at least the layout's length; it may
 // write anywhere in the room up to templateColumns from its front.
 void fillTemplateRecord(std::span<char> room, const RecordTemplate& layout, ItemBatch values);
+
+// fillTemplateRecord for values whose types are known where they are
+// written, one for each field in order, as a loop that repeats one write has
+// them. The layout is a constant, so that each field's place, width and
+// editor are.
+template <const RecordTemplate& layout, typename... Values>
+[[gnu::flatten]] void fillTemplateRecordWith(std::span<char> room, const Values&... values) {
+  copyTemplateText(room, layout);
+  [&]<std::size_t... index>(std::index_sequence<index...>) {
+    (editTemplateField(room.data(), layout, index, item(values)), ...);
+  }
+  (std::index_sequence_for<Values...>{});
+}
 
 // Up to `wanted` (at least 1) records of `layout` written one after another
 // in the room the statement's unit gives once: `fill(place, index)` writes

@@ -236,7 +236,7 @@ constexpr UnitSteps consoleSteps{
     .writeHeld = writeHeldConsoleOutput,
     .recordRoom = consoleRecordRoom,
     .endPlacedRecords = endPlacedConsoleRecords,
-    .recordsInPlace = [](const IoStatement&, std::size_t) { return RecordsInPlace{}; },
+    .recordsInPlace = [](const Unit&, std::int32_t, std::size_t) { return RecordsInPlace{}; },
 };
 
 // The console reads standard input and writes standard output whichever

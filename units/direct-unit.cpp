@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <span>
 
 #include "platform/platform.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr std::int64_t largestPosition{std::numeric_limits<std::int32_t>::max()};
 constexpr char endOfFileMark{26};
-// The handle of a unit whose file has been closed.
 constexpr platform::Handle closedHandle{-1};
 
 // The part of the record that the next buffer load holds.
@@ -38,37 +38,65 @@ void placeNowhere(IoStatement& statement, Unit& unit) {
   unit.buffer.limit = -1;
 }
 
-// A record whose bytes would not all lie below the largest 32-bit file
-// position cannot exist: a read meets the end of the file; a write cannot be
+struct RecordOffset {
+  std::int64_t offset; // the record's first byte; below 0 for a number below 1
+  bool inRange;        // a number from 1 on, and every byte below the largest 32-bit position
+};
+
+// Where record `number` lies, or the record at the file position when there
+// is no number.
+RecordOffset offsetOf(const Unit& unit, std::optional<std::int32_t> number) {
+  const std::int64_t offset{number.has_value() ? (std::int64_t{*number} - 1) * unit.recordSize
+                                               : std::int64_t{unit.filePosition}};
+  return {offset, offset >= 0 && offset + unit.recordSize <= largestPosition};
+}
+
+// A record out of range cannot exist: a number below 1 is illegal; beyond
+// the file's range a read meets the end of the file, and a write cannot be
 // stored, for a number asked for or for the file having grown that far.
-void refuseBeyondRange(IoStatement& statement, Unit& unit) {
+void refuseRecord(IoStatement& statement, Unit& unit, std::int64_t offset) {
   placeNowhere(statement, unit);
-  if (statement.kind != StatementKind::Write) {
+  if (offset >= 0 && statement.kind != StatementKind::Write) {
     unit.atEndOfFile = true;
     raiseError(ErrorId::EndOfFile);
     return;
   }
-  raiseError(statement.recordNumber.has_value() ? ErrorId::IllegalRecordNumber
-                                                : ErrorId::NoSpaceLeft);
+  raiseError(offset >= 0 && !statement.recordNumber.has_value() ? ErrorId::NoSpaceLeft
+                                                                : ErrorId::IllegalRecordNumber);
 }
 
 // Of `wanted` records from `offset` on, as many as end within the file's
-// range: no record may end beyond it.
+// range.
 std::size_t recordsInRange(const Unit& unit, std::int64_t offset, std::size_t wanted) {
   return std::min(wanted, static_cast<std::size_t>((largestPosition - offset) / unit.recordSize));
 }
 
-// Ends a fill that delivered nothing.
 char failFill(IoStatement& statement, Unit& unit, ErrorId id) {
   raiseError(id);
   placeNowhere(statement, unit);
   return ' ';
 }
 
+// A statement that names a record in range moves there: transfers are
+// positioned, so moving is only taking the new offset, beyond the end of the
+// file too. A write enters the writing state with an empty buffer; a read
+// leaves it (nothing is pending: every record is stored when it ends).
+void enterRecord(const IoStatement& statement, Unit& unit, RecordOffset place) {
+  if (place.inRange && statement.recordNumber.has_value()) {
+    unit.currentRecord = *statement.recordNumber;
+    unit.filePosition = static_cast<std::int32_t>(place.offset);
+  }
+  if (statement.kind != StatementKind::Write) {
+    unit.lineOpen = false;
+  } else if (!unit.lineOpen) {
+    unit.buffer.position = 0;
+    unit.lineOpen = true;
+  }
+}
+
 // Prepares the record of a statement beginning on the unit: its remaining
-// bytes, the write limit, and the file position for a given record number
-// (below 1: F6311).
-void placeRecord(IoStatement& statement) {
+// bytes, the write limit, and its place.
+void beginDirectStatement(IoStatement& statement) {
   Unit& unit{*statement.unit};
   RecordBuffer& buffer{unit.buffer};
   statement.recordRemaining = unit.recordSize;
@@ -82,41 +110,11 @@ void placeRecord(IoStatement& statement) {
     buffer.position = 0;
     buffer.limit = -1;
   }
-  std::int64_t offset{unit.filePosition};
-  if (statement.recordNumber.has_value()) {
-    const std::int32_t number{*statement.recordNumber};
-    if (number < 1) {
-      placeNowhere(statement, unit);
-      raiseError(ErrorId::IllegalRecordNumber);
-      return;
-    }
-    offset = (std::int64_t{number} - 1) * unit.recordSize;
+  const RecordOffset place{offsetOf(unit, statement.recordNumber)};
+  if (!place.inRange) {
+    refuseRecord(statement, unit, place.offset);
   }
-  if (offset + unit.recordSize > largestPosition) {
-    refuseBeyondRange(statement, unit);
-    return;
-  }
-  if (statement.recordNumber.has_value()) {
-    unit.currentRecord = *statement.recordNumber;
-    // Transfers are positioned, so moving is only taking the new offset;
-    // beyond the end of the file is allowed.
-    unit.filePosition = static_cast<std::int32_t>(offset);
-  }
-}
-
-// A write starts the writing state with an empty buffer; a read leaves it
-// (nothing is pending: every record is stored when it ends).
-void beginDirectStatement(IoStatement& statement) {
-  placeRecord(statement);
-  Unit& unit{*statement.unit};
-  if (statement.kind == StatementKind::Write) {
-    if (!unit.lineOpen) {
-      unit.buffer.position = 0;
-      unit.lineOpen = true;
-    }
-    return;
-  }
-  unit.lineOpen = false;
+  enterRecord(statement, unit, place);
 }
 
 // Stores the buffer's characters at the file position: they are held back
@@ -152,7 +150,6 @@ ErrorId writeHeldRecords(Unit& unit, const HeldOutput& held, std::span<const cha
   return outcome.refused ? ErrorId::FileReadOnly : ErrorId::NoSpaceLeft;
 }
 
-// Pads the record to its length, adds CR LF, stores it, advances the record.
 void endDirectWrite(IoStatement& statement) {
   Unit& unit{*statement.unit};
   const int padding{unit.recordSize - 2 - statement.recordLength};
@@ -266,42 +263,27 @@ void keepBuffer(Unit&) {}
 
 // Whole records of text go straight into the held output at their places
 // in the file, padded there, from the file position or at the record number
-// given; a number below 1, a record begun in the buffer, or one beyond the
-// file's range takes the buffer's way, which places or refuses it.
+// given; a record begun in the buffer, or one out of range, takes the
+// buffer's way, which places or refuses it.
 RecordRoom directRecordRoom(IoStatement& statement, std::size_t length, std::size_t wanted) {
   Unit& unit{*statement.unit};
   const auto size{static_cast<std::size_t>(unit.recordSize)};
-  std::int64_t offset{unit.filePosition};
-  if (statement.recordNumber.has_value()) {
-    if (*statement.recordNumber < 1) {
-      return {};
-    }
-    offset = (std::int64_t{*statement.recordNumber} - 1) * unit.recordSize;
-    wanted = 1;
-  }
-  if (unit.bufferDirty || length + 2 > size || offset + unit.recordSize > largestPosition) {
+  const RecordOffset at{offsetOf(unit, statement.recordNumber)};
+  if (!at.inRange || unit.bufferDirty || length + 2 > size) {
     return {};
   }
-  // As the begin step leaves a write: the record placed, the unit in its
-  // writing state.
-  if (statement.recordNumber.has_value()) {
-    unit.currentRecord = *statement.recordNumber;
-    unit.filePosition = static_cast<std::int32_t>(offset);
-  }
-  if (!unit.lineOpen) {
-    unit.buffer.position = 0;
-    unit.lineOpen = true;
-  }
+  enterRecord(statement, unit, at); // as the begin step leaves a write
   forgetReadAhead(unit);
-  if (wanted > 1) {
-    wanted = recordsInRange(unit, offset, wanted);
+  if (statement.recordNumber.has_value()) {
+    wanted = 1;
+  } else if (wanted > 1) {
+    wanted = recordsInRange(unit, at.offset, wanted);
   }
   const std::span<char> place{placeToHold(unit, unit.filePosition, size)};
   return {place, size, recordsThatFit(place.size(), size, wanted)};
 }
 
-// As endDirectWrite for each record: padded to its length, CR LF, held, and
-// the record advanced.
+// As endDirectWrite ends a record, for each of them.
 void endPlacedDirectRecords(IoStatement& statement, const RecordRoom& room, std::size_t length,
                             std::size_t count) {
   Unit& unit{*statement.unit};
@@ -321,18 +303,14 @@ void endPlacedDirectRecords(IoStatement& statement, const RecordRoom& room, std:
 // Records read ahead whole from the record number on, up to the first whose
 // last byte is an end-of-file mark (a fill would cut it there). Nothing is
 // held for the unit where something is read ahead: a write forgets it.
-RecordsInPlace directRecordsInPlace(const IoStatement& statement, std::size_t wanted) {
-  const Unit& unit{*statement.unit};
-  if (!statement.recordNumber.has_value() || *statement.recordNumber < 1) {
+RecordsInPlace directRecordsInPlace(const Unit& unit, std::int32_t record, std::size_t wanted) {
+  const RecordOffset at{offsetOf(unit, record)};
+  if (!at.inRange) {
     return {};
   }
   const auto size{static_cast<std::size_t>(unit.recordSize)};
-  const std::int64_t offset{(std::int64_t{*statement.recordNumber} - 1) * unit.recordSize};
-  if (size == 0 || offset + unit.recordSize > largestPosition) {
-    return {};
-  }
-  wanted = recordsInRange(unit, offset, wanted);
-  const std::span<const char> ahead{readAheadFrom(unit, offset, wanted * size)};
+  const std::span<const char> ahead{
+      readAheadFrom(unit, at.offset, recordsInRange(unit, at.offset, wanted) * size)};
   const std::size_t whole{ahead.size() / size};
   std::size_t records{0};
   while (records < whole && ahead[records * size + size - 1] != endOfFileMark) {

@@ -17,7 +17,6 @@ void raiseError(ErrorId id);
 // Returns as raiseError does.
 void raiseErrorOn(Unit& unit, StatementKind kind, ErrorId id);
 
-// Raises `id` unless it is ErrorId::None.
 inline void raiseIfFailed(ErrorId id) {
   if (id != ErrorId::None) {
     raiseError(id);

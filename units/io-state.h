@@ -16,8 +16,6 @@ namespace niz {
 
 struct FormatList;
 
-enum class StatementKind : std::uint8_t { Read, Write, Open, Close };
-
 enum class ScanState : std::uint8_t {
   Plain,         // an ordinary value
   Parenthesised, // after an opening parenthesis

@@ -21,7 +21,6 @@ void putChars(IoStatement& statement, std::string_view characters) {
     return;
   }
   if (buffer.limit - buffer.position + 1 >= count) {
-    // All of it fits: blanks and characters at once.
     char* const text{std::fill_n(buffer.storage + buffer.position, statement.pendingBlanks, ' ')};
     std::copy(characters.begin(), characters.end(), text);
     buffer.position = static_cast<std::int16_t>(buffer.position + count);

@@ -6,16 +6,17 @@
 
 namespace niz {
 
-Unit* findUnit(UnitNumber number) {
-  IoState& state{ioState()};
-  Unit* found{nullptr};
+Unit* connectedUnit(UnitNumber number, StatementKind kind) {
   if (number == console) {
-    found = consoleUnitFor(state.statement.kind);
-  } else if (const std::size_t slot{slotOf(number)}; slot != 0) {
-    found = state.table.slots[slot].unit;
+    return consoleUnitFor(kind);
   }
-  state.statement.unit = found;
-  return found;
+  const std::size_t slot{slotOf(number)};
+  return slot != 0 ? ioState().table.slots[slot].unit : nullptr;
+}
+
+Unit* findUnit(IoStatement& statement, UnitNumber number) {
+  statement.unit = connectedUnit(number, statement.kind);
+  return statement.unit;
 }
 
 std::size_t slotOf(UnitNumber number) {

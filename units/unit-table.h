@@ -25,10 +25,17 @@ struct UnitTable {
   std::array<UnitSlot, 21> slots; // the slots
 };
 
-// The unit connected to `number` for the statement's kind, also made the
-// statement's unit; nullptr when the number is not connected. The console's
-// side follows the statement's kind (consoleUnitFor).
-Unit* findUnit(UnitNumber number);
+enum class StatementKind : std::uint8_t { Read, Write, Open, Close };
+struct IoStatement;
+
+// The unit connected to `number` for a statement of `kind`; nullptr when the
+// number is not connected. The console's side follows the kind
+// (consoleUnitFor).
+Unit* connectedUnit(UnitNumber number, StatementKind kind);
+
+// The unit connected to `number` for the statement's kind, made the
+// statement's unit.
+Unit* findUnit(IoStatement& statement, UnitNumber number);
 
 // The slot of 1 to 20 connected to `number`, or 0 when there is none.
 std::size_t slotOf(UnitNumber number);
@@ -39,7 +46,6 @@ std::size_t freeSlot();
 // Connects `number` to `unit` in the first free slot; there must be one.
 void takeSlot(UnitNumber number, Unit& unit);
 
-// Frees every slot that holds `number`.
 void releaseSlots(UnitNumber number);
 
 } // namespace niz

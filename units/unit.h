@@ -58,7 +58,7 @@ struct RecordsInPlace {
 // The steps that differ by unit kind. Each kind defines one constant table
 // beside its steps and hands it to the unit when it is created, so the
 // statement and record levels never ask which kind a unit is. Every step
-// works on the statement's unit.
+// but recordsInPlace works on the statement's unit.
 struct UnitSteps {
   void (*begin)(IoStatement& statement);          // a read or write begins on the unit
   char (*fill)(IoStatement& statement);           // refills the used-up buffer; the next char
@@ -83,15 +83,12 @@ struct UnitSteps {
   // would have ended them.
   void (*endPlacedRecords)(IoStatement& statement, const RecordRoom& room, std::size_t length,
                            std::size_t count);
-  // Records from the one the statement's record number names on that lie
-  // whole where the unit's reads take them from, so that a read can take
-  // their fields in place: at most `wanted`, none where a read of the
-  // record would do more than deliver its characters as they lie (no
-  // number, or one below 1; a record not read ahead whole; one with an
-  // end-of-file mark at its end). Only a look: the unit is left as it is,
-  // and a read that takes a record in place still ends it as its read
-  // statement would.
-  RecordsInPlace (*recordsInPlace)(const IoStatement& statement, std::size_t wanted);
+  // Records of the unit from record number `record` on that lie whole where
+  // its reads take them from, so that a read can take their fields in place:
+  // at most `wanted`, none where a read of the record would do more than
+  // deliver its characters as they lie (a number below 1, a record not read
+  // ahead whole, one with an end-of-file mark at its end). Only a look.
+  RecordsInPlace (*recordsInPlace)(const Unit& unit, std::int32_t record, std::size_t wanted);
 };
 
 struct RecordBuffer {

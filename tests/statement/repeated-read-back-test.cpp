@@ -57,31 +57,27 @@ protected:
       }
     }
     ReadBack got{{'?', '?'}, -7, {'?', '?'}, -7.5};
-    std::int32_t lastRead{0};
-    const auto readOne{[&](std::int32_t rec) {
-      lastRead = rec;
-      got = readElement(rec);
-      beginWrite(console, ReadBackFormat, noRecord,
-                 {item(got.labelI), item(got.i), item(got.labelD), item(got.d)},
-                 ItemBatchEnd::EndOfStatement);
-    }};
     const std::optional<int> status{exitOf([&] {
       if (inPlace) {
-        RepeatedReadBack<ReadBackFormat, ReadBackFormat, std::array<char, 2>, std::int32_t,
-                         std::array<char, 2>, double>
-            records{fileUnit, console, got.labelI, got.i, got.labelD, got.d};
-        records.readEach(first, last, readOne);
+        readBackEach<ReadBackFormat, ReadBackFormat>(fileUnit, console, first, last, got.labelI,
+                                                     got.i, got.labelD, got.d);
       } else {
         for (std::int64_t rec{first}; rec <= last; ++rec) {
-          readOne(static_cast<std::int32_t>(rec));
+          beginRead(fileUnit, ReadBackFormat, static_cast<std::int32_t>(rec),
+                    {into(got.labelI), into(got.i), into(got.labelD)},
+                    ItemBatchEnd::MoreItemsFollow);
+          continueRead({into(got.d)}, ItemBatchEnd::EndOfStatement);
+          beginWrite(console, ReadBackFormat, noRecord,
+                     {item(got.labelI), item(got.i), item(got.labelD), item(got.d)},
+                     ItemBatchEnd::EndOfStatement);
         }
       }
       closeUnit(fileUnit, Disposition::None);
       writeOutHeldBefore(HeldOutputEvent::Exit);
     })};
     std::array<char, 64> values{};
-    std::snprintf(values.data(), values.size(), "%c%c %d %c%c %.17g rec %d", got.labelI[0],
-                  got.labelI[1], got.i, got.labelD[0], got.labelD[1], got.d, lastRead);
+    std::snprintf(values.data(), values.size(), "%c%c %d %c%c %.17g", got.labelI[0], got.labelI[1],
+                  got.i, got.labelD[0], got.labelD[1], got.d);
     return fake.standardOutput + "|" + fake.standardError + "|" +
            std::to_string(status.value_or(-1)) + "|" + values.data() + "|reads " +
            std::to_string(fake.fileReads) + " last at " + std::to_string(fake.lastReadOffset) +
@@ -169,18 +165,13 @@ TEST_F(RepeatedReadBacks, OfCharactersAreTheStatementsTheyRepeat) {
         file.bytes = bytes;
       }
       std::array<char, 40> text{};
-      const auto readOne{[&](std::int32_t rec) {
-        beginRead(fileUnit, textFormat, rec, {into(text)}, ItemBatchEnd::EndOfStatement);
-        beginWrite(console, textFormat, noRecord, {item(text)}, ItemBatchEnd::EndOfStatement);
-      }};
       const std::optional<int> status{exitOf([&] {
         if (inPlace) {
-          RepeatedReadBack<textFormat, textFormat, std::array<char, 40>> records{fileUnit, console,
-                                                                                 text};
-          records.readEach(1, 4, readOne);
+          readBackEach<textFormat, textFormat>(fileUnit, console, 1, 4, text);
         } else {
           for (std::int32_t rec{1}; rec <= 4; ++rec) {
-            readOne(rec);
+            beginRead(fileUnit, textFormat, rec, {into(text)}, ItemBatchEnd::EndOfStatement);
+            beginWrite(console, textFormat, noRecord, {item(text)}, ItemBatchEnd::EndOfStatement);
           }
         }
         writeOutHeldBefore(HeldOutputEvent::Exit);

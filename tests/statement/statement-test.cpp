@@ -142,7 +142,8 @@ TEST_F(EndedRecords, AWholeRecordFromItsTemplateIsTheRecordOfTheWalk) {
 
 // Values that do not match the template's fields, by type or by number,
 // are written by the walk, with its asterisks and its skipped values, on
-// the screen and in the file alike; so is a repeated write of them.
+// the screen and in the file alike. A repeated write of them is refused
+// when it is compiled.
 TEST_F(EndedRecords, ValuesTheTemplateDoesNotTakeAreWrittenByTheWalk) {
   static const double real{2.0};
   static const std::int32_t integer{7};
@@ -189,23 +190,14 @@ TEST_F(EndedRecords, ValuesTheTemplateDoesNotTakeAreWrittenByTheWalk) {
     }
     EXPECT_EQ(runs[0], runs[1]) << row.what;
   }
-  // A repeated write of a real and an integer, as the write statement.
-  std::array<std::string, 2> runs{};
-  for (const bool repeated : {true, false}) {
-    startRun();
-    if (repeated) {
-      RepeatedWrite<ListingFormat, double, std::int32_t> listing{console};
-      listing.writeEach(3, [] { return std::tuple{real, integer}; });
-    } else {
-      for (int again{0}; again < 3; ++again) {
-        beginWrite(console, ListingFormat, noRecord, {item(real), item(integer)}, ending);
-      }
-    }
-    writeOutHeldBefore(HeldOutputEvent::Exit);
-    runs[repeated ? 0 : 1] = fake.standardOutput;
-  }
-  EXPECT_EQ(runs[0], runs[1]);
-  EXPECT_EQ(runs[0].substr(0, 40), "       i=*****         d=***************");
+  static_assert(!takesValues<double, std::int32_t>(listingLayout));
+  static_assert(!takesValues<std::int32_t>(listingLayout));
+  static_assert(!takesValues<std::int32_t, double, std::int32_t>(listingLayout));
+  static_assert(takesValues<std::int32_t, double>(listingLayout));
+  startRun();
+  beginWrite(console, ListingFormat, noRecord, {item(real), item(integer)}, ending);
+  writeOutHeldBefore(HeldOutputEvent::Exit);
+  EXPECT_EQ(fake.standardOutput.substr(0, 40), "       i=*****         d=***************");
 }
 
 // Listing formats a repeated write meets: one whose record its unit holds
@@ -393,7 +385,7 @@ TEST_F(RepeatedWrites, OfEveryTypeAreTheWriteStatementsTheyRepeat) {
     std::size_t step{0};
     for (const auto& [first, index, second, value] : echoes) {
       if (repeated) {
-        echo.write(first, index, second, value);
+        echo.writeEach(1, [&] { return std::tuple{first, index, second, value}; });
       } else {
         beginWrite(console, ReadBackFormat, noRecord,
                    {item(first), item(index), item(second), item(value)},
@@ -432,7 +424,9 @@ TEST_F(StatementMisuse, AStatementOnANumberNeverConnectedIsReported) {
     std::int32_t value{-1};
     const std::optional<int> status{exitOf([&] {
       if (c.repeated) {
-        RepeatedWrite<ListingFormat, std::int32_t, double>{61}.write(7, 0.5);
+        RepeatedWrite<ListingFormat, std::int32_t, double>{61}.writeEach(1, [] {
+          return std::tuple{std::int32_t{7}, 0.5};
+        });
       } else if (c.way == write) {
         beginWrite(61, freeForm, noRecord, {item(7)}, ItemBatchEnd::EndOfStatement);
       } else {

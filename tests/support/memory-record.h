@@ -56,7 +56,7 @@ inline constexpr UnitSteps memorySteps{
     .writeHeld = writeNothing,
     .recordRoom = bufferRoom,
     .endPlacedRecords = takePlaced,
-    .recordsInPlace = [](const IoStatement&, std::size_t) { return RecordsInPlace{}; },
+    .recordsInPlace = [](const Unit&, std::int32_t, std::size_t) { return RecordsInPlace{}; },
 };
 inline char memoryName[]{"memory"};
 

@@ -135,7 +135,7 @@ TEST_F(DirectRecordsTest, TheWholeRecordsHeldAreKeptForAnEndingSignal) {
     openUnit(fileUnit, "nizovi", options);
     writeElement(1, 1.5);
     writeElement(2, -2.25);
-    Unit& unit{*findUnit(fileUnit)};
+    Unit& unit{*findUnit(ioState().statement, fileUnit)};
     const std::string begun(40, 'x');
     holdOutput(unit, 164, begun, true); // part of record 3
     platform::KeptRecords kept{platform::keptRecords()};
@@ -273,6 +273,42 @@ TEST_F(DirectRecordsTest, RoomForRecordsEndsWithTheFileRange) {
   }
 }
 
+// A record whose bytes would lie past the largest file position cannot
+// exist: a write there without a number finds the disk full, one by number
+// an illegal number, and a read the end of the file.
+TEST_F(DirectRecordsTest, ARecordBeyondTheFileRangeIsRefused) {
+  struct Case {
+    bool write;          // a write, else a read
+    RecordNumber record; // the record number given
+    std::string report;  // standard error
+  };
+  const std::string noSpace{reportText("F6422", "WRITE(nizovi", "no space left on device")};
+  const std::string illegal{reportText("F6311", "WRITE(nizovi", "illegal record number")};
+  const std::string endOfFile{reportText("F6501", "READ(nizovi", "end of file encountered")};
+  // write | record number | report
+  const Case cases[]{
+      {true, noRecord, noSpace},
+      {true, 26188825, illegal},
+      {false, noRecord, endOfFile},
+      {false, 26188825, endOfFile},
+  };
+  for (const Case& c : cases) {
+    startRun();
+    openProgramFile();
+    ioState().table.slots[slotOf(fileUnit)].unit->filePosition = 2147483486 + 82;
+    std::int32_t index{0};
+    const std::optional<int> status{exitOf([&] {
+      if (c.write) {
+        beginWrite(fileUnit, RecordFormat, c.record, {item(7)}, ItemBatchEnd::EndOfStatement);
+      } else {
+        beginRead(fileUnit, ReadBackFormat, c.record, {into(index)}, ItemBatchEnd::EndOfStatement);
+      }
+    })};
+    EXPECT_EQ(status, std::optional<int>{1}) << c.report;
+    EXPECT_EQ(fake.standardError, c.report);
+  }
+}
+
 // A record begun in the unit's buffer and not yet stored must be ended
 // first: no room is given beside it, so the next record takes the buffer's
 // way after it.
@@ -289,7 +325,7 @@ TEST_F(DirectRecordsTest, ARecordBegunInTheBufferGetsNoRoomBesideIt) {
     if (c.begun) {
       beginWrite(fileUnit, RecordFormat, noRecord, {item(7)}, ItemBatchEnd::MoreItemsFollow);
     }
-    Unit& unit{*findUnit(fileUnit)};
+    Unit& unit{*findUnit(ioState().statement, fileUnit)};
     IoStatement& statement{ioState().statement};
     startStatement(statement, StatementKind::Write, &RecordFormat, noRecord);
     statement.unit = &unit;
