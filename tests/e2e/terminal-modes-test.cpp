@@ -21,6 +21,7 @@
 
 #include "e2e/transcript.h"
 #include "support/child-process.h"
+#include "support/child-supervision.h"
 #include "support/program-runner.h"
 
 namespace niz::e2e {
@@ -123,18 +124,6 @@ int openAbove(const std::string& path, int flags) {
   return moved;
 }
 
-void typeInto(int master, std::string_view keys) {
-  while (!keys.empty()) {
-    const ssize_t put{::write(master, keys.data(), keys.size())};
-    if (put > 0) {
-      keys.remove_prefix(static_cast<std::size_t>(put));
-    } else if (errno != EINTR && errno != EAGAIN) {
-      ADD_FAILURE() << "typing into the terminal failed: errno " << errno;
-      return;
-    }
-  }
-}
-
 // Appends what a non-blocking descriptor holds now.
 void takeAvailable(int descriptor, std::string& into) {
   char chunk[512];
@@ -181,7 +170,7 @@ TerminalRun runInMode(const TerminalMode& mode, Typing typing, const std::vector
   testing::makeNonBlocking(terminal.master);
   if (typing == Typing::Ahead) {
     for (const Answer& answer : answers) {
-      typeInto(terminal.master, answer.keys);
+      testing::typeLine(terminal.master, answer.keys);
     }
   }
   testing::Pipe err{testing::makePipe()};
@@ -211,7 +200,7 @@ TerminalRun runInMode(const TerminalMode& mode, Typing typing, const std::vector
       const std::string shown{answers[next].prompt + std::string{crlf}};
       const auto at{run.screen.find(shown, seenUpTo)};
       if (at != std::string::npos && waitsForTyping(child, mode.readsNothing)) {
-        typeInto(terminal.master, answers[next].keys);
+        testing::typeLine(terminal.master, answers[next].keys);
         seenUpTo = at + shown.size();
         ++next;
       }
@@ -230,20 +219,6 @@ TerminalRun runInMode(const TerminalMode& mode, Typing typing, const std::vector
   closeIfOpen(held);
   closeIfOpen(terminal.master);
   return run;
-}
-
-std::string visible(std::string_view bytes) {
-  std::string shown;
-  for (const char byte : bytes) {
-    if (byte == '\r') {
-      shown += "\\r";
-    } else if (byte == '\n') {
-      shown += "\\n";
-    } else {
-      shown += byte;
-    }
-  }
-  return shown;
 }
 
 class TerminalModes : public ::testing::Test {

@@ -19,6 +19,7 @@
 #include "platform/windows-platform.h"
 #include "platform/write-failure.h"
 #include "runtime/start-and-stop.h"
+#include "support/letter-records.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -561,16 +562,7 @@ TEST(WindowsTrapsDeathTest, ExitStatusArrivesWhole) {
 // The console's ending control events: the handler the system runs on a
 // thread of its own holds the program's thread still, writes the records
 // kept at their place and ends the process as Ctrl-C ends a console program.
-constexpr std::size_t recordSize{82};
-
-// `count` records of one letter each, CR LF ended.
-std::string records(char letter, std::size_t count) {
-  std::string bytes;
-  for (std::size_t r{0}; r < count; ++r) {
-    bytes += std::string(recordSize - 2, letter) + "\r\n";
-  }
-  return bytes;
-}
+using testing::letterRecords;
 
 // The record file of a control test, the same in a death test's child,
 // which runs the test's body again: the first to ask names it for both.
@@ -603,8 +595,8 @@ enum ChildOutcome : UINT {
 // as the program's thread would be busy, until it is ended.
 [[noreturn]] void keepAndDeliver(const fs::path& file, DWORD event, Delivery delivery) {
   WindowsPlatform system;
-  const std::string before{records('a', 2)};
-  static const std::string kept{records('b', 3)};
+  const std::string before{letterRecords('a', 2)};
+  static const std::string kept{letterRecords('b', 3)};
   const CreateOutcome made{system.createNew(file.string(), AccessMode::ReadWrite)};
   if (made.refusal != CreateRefusal::None ||
       system.writeAt(made.handle, 0, before).written != before.size()) {
@@ -646,7 +638,7 @@ TEST(WindowsConsoleControlDeathTest, EachEndingEventWritesTheKeptRecordsAndEndsA
     fs::remove(file, ignored);
     EXPECT_EXIT(keepAndDeliver(file, row.event, Delivery::HandlerThread), endedByControl, "")
         << row.name;
-    EXPECT_EQ(fileBytes(file), records('a', 2) + records('b', 3)) << row.name;
+    EXPECT_EQ(fileBytes(file), letterRecords('a', 2) + letterRecords('b', 3)) << row.name;
   }
   std::error_code ignored;
   fs::remove(file, ignored);
@@ -696,7 +688,7 @@ TEST(WindowsConsoleControlDeathTest, CtrlCAndCtrlBreakOnTheConsoleAreCaught) {
     std::error_code ignored;
     fs::remove(file, ignored);
     EXPECT_EXIT(keepAndDeliver(file, row.event, Delivery::Console), endedByControl, "") << row.name;
-    EXPECT_EQ(fileBytes(file), records('a', 2) + records('b', 3)) << row.name;
+    EXPECT_EQ(fileBytes(file), letterRecords('a', 2) + letterRecords('b', 3)) << row.name;
   }
   std::error_code ignored;
   fs::remove(file, ignored);
