@@ -49,8 +49,11 @@ std::int32_t clampedCount(std::size_t count) {
 
 } // namespace
 
+// The page's terminal always hands over finished lines.
 bool BrowserPlatform::inputIsTerminal() {
-  return platform::inputIsTerminal(input, [] { return nizIsTerminal(standardInput) == 1; });
+  return inputKindOf(input, [] {
+           return nizIsTerminal(standardInput) == 1 ? InputKind::LineMode : InputKind::Stream;
+         }) == InputKind::LineMode;
 }
 
 namespace {

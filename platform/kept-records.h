@@ -9,6 +9,7 @@
 // not change while they are kept.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -32,5 +33,23 @@ struct KeptRecords {
 
 // What is kept now. Async-signal-safe.
 KeptRecords keptRecords();
+
+// Writes what is kept now to its place with `writeAt(file, offset, bytes)`,
+// which returns how many bytes it stored: what an ending signal or console
+// event runs before the process ends, the same on every system. A write
+// that stores nothing gives up the rest. Async-signal-safe when `writeAt`
+// is.
+template <typename WriteAt> void writeOutKept(WriteAt writeAt) {
+  const KeptRecords kept{keptRecords()};
+  std::size_t done{0};
+  while (done < kept.records.size()) {
+    const std::size_t put{writeAt(kept.file, kept.offset + static_cast<std::int64_t>(done),
+                                  kept.records.subspan(done))};
+    if (put == 0) {
+      return;
+    }
+    done += put;
+  }
+}
 
 } // namespace niz::platform

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/types.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace niz::platform {
@@ -55,9 +56,9 @@ void holdClosedHandle(Handle handle) {
 }
 
 // Drops what is already typed of the line a read took only part of, up to
-// and including its line feed; one byte at a time, so that no line typed
+// and including its line end; one byte at a time, so that no line typed
 // after it is touched.
-void dropRestOfTypedLine() {
+void dropRestOfTypedLine(InputKind kind) {
   pollfd ready{standardInput, POLLIN, 0};
   while (::poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN) != 0) {
     char taken{};
@@ -65,7 +66,7 @@ void dropRestOfTypedLine() {
     if (got < 0 && errno == EINTR) {
       continue;
     }
-    if (got <= 0 || taken == '\n') {
+    if (got <= 0 || endsTypedLine(taken, kind)) {
       return;
     }
   }
@@ -139,39 +140,65 @@ void PosixPlatform::prepareProcess() {
   for (const Handle handle : {standardInput, standardOutput, standardError}) {
     holdClosedHandle(handle);
   }
-  (void)inputIsTerminal();
+  (void)inputKind();
 }
 
-bool PosixPlatform::inputIsTerminal() {
-  return platform::inputIsTerminal(input, [] { return ::isatty(standardInput) == 1; });
+// subtle: the terminal's settings are asked in the call that tells whether
+// it is a terminal at all (isatty makes the same one).
+InputKind PosixPlatform::inputKind() {
+  return inputKindOf(input, [] {
+    termios mode{};
+    if (::tcgetattr(standardInput, &mode) != 0) {
+      return InputKind::Stream;
+    }
+    return (mode.c_lflag & static_cast<tcflag_t>(ICANON)) != 0 ? InputKind::LineMode
+                                                               : InputKind::OutOfLineMode;
+  });
 }
 
 namespace {
 
-// One read of standard input, waited for.
-ReadOutcome readWaiting(std::span<char> into) {
-  ssize_t got{};
-  while ((got = ::read(standardInput, into.data(), into.size())) < 0) {
-    if (errno == EINTR) {
-      continue;
-    }
-    // Whoever started the program may have left the handle non-blocking.
-    if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      awaitReady(standardInput, POLLIN);
-      continue;
-    }
-    return {0, true};
+// Whoever started the program may have left the handle non-blocking, or
+// the terminal out of line mode with no minimum count (VMIN 0), where a
+// read delivers nothing as long as nothing is typed: both are waited for.
+// Only a hang-up of the terminal ends its input there.
+bool awaitInput() {
+  pollfd wanted{standardInput, POLLIN, 0};
+  while (::poll(&wanted, 1, -1) < 0 && errno == EINTR) {
   }
-  return {static_cast<std::size_t>(got), false};
+  return (wanted.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
+}
+
+// One read of standard input, waited for. `nothingIsEnd`: a read of nothing
+// is the end of input, as on a stream and a terminal in line mode.
+ReadOutcome readWaiting(std::span<char> into, bool nothingIsEnd) {
+  for (;;) {
+    const ssize_t got{::read(standardInput, into.data(), into.size())};
+    if (got > 0 || (got == 0 && nothingIsEnd)) {
+      return {static_cast<std::size_t>(got), false};
+    }
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+      return {0, true};
+    }
+    if (!awaitInput() && got == 0) {
+      return {0, false};
+    }
+  }
 }
 
 } // namespace
 
 ReadOutcome PosixPlatform::readStandardInput(std::span<char> into) {
-  if (inputIsTerminal()) {
-    return readTerminalLine(input, into, readWaiting);
+  const InputKind kind{inputKind()};
+  const bool nothingIsEnd{kind != InputKind::OutOfLineMode};
+  const auto read{[nothingIsEnd](std::span<char> part) { return readWaiting(part, nothingIsEnd); }};
+  if (kind == InputKind::Stream) {
+    return read(into);
   }
-  return readWaiting(into);
+  return readTerminalLine(input, into, read);
 }
 
 WriteOutcome PosixPlatform::write(Handle handle, std::span<const char> bytes) {
@@ -206,7 +233,7 @@ WriteOutcome PosixPlatform::write(Handle handle, std::span<const char> bytes) {
 }
 
 bool PosixPlatform::isTerminal(Handle handle) {
-  return handle == standardInput ? inputIsTerminal() : ::isatty(handle) == 1;
+  return handle == standardInput ? inputKind() != InputKind::Stream : ::isatty(handle) == 1;
 }
 
 CreateOutcome PosixPlatform::createNew(std::string_view name, AccessMode mode) {
@@ -295,7 +322,7 @@ void PosixPlatform::exitProcess(int status) {
   // The rest of an over-long typed line would otherwise be read by whatever
   // runs next on the terminal, a shell as a command.
   if (input.lineUnfinished) {
-    dropRestOfTypedLine();
+    dropRestOfTypedLine(inputKind());
   }
   // subtle: the exit steps have run already; _exit runs no static
   // destructors and may be called from the arithmetic signal's handler.

@@ -28,7 +28,7 @@ public:
   [[noreturn]] void exitProcess(int status) override;
 
 private:
-  bool inputIsTerminal();
+  InputKind inputKind();
 
   TerminalInput input{}; // what standard input is, and what its reads left
 };

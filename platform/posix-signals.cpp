@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -50,17 +51,13 @@ template <typename Each> void forEachEndingSignal(Each each) {
 // second one must not kill the process in the middle of this write.
 void onEndingSignal(int signal) {
   const int savedError{errno};
-  const KeptRecords kept{keptRecords()};
-  std::size_t done{0};
-  while (done < kept.records.size()) {
-    const ssize_t put{::pwrite(kept.file, kept.records.data() + done, kept.records.size() - done,
-                               static_cast<off_t>(kept.offset + static_cast<std::int64_t>(done)))};
-    if (put > 0) {
-      done += static_cast<std::size_t>(put);
-    } else if (put == 0 || errno != EINTR) {
-      break;
-    }
-  }
+  writeOutKept([](Handle file, std::int64_t offset, std::span<const char> bytes) {
+    ssize_t put{};
+    do {
+      put = ::pwrite(file, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    } while (put < 0 && errno == EINTR);
+    return put > 0 ? static_cast<std::size_t>(put) : std::size_t{0};
+  });
   struct sigaction byDefault {};
   byDefault.sa_handler = SIG_DFL;
   sigemptyset(&byDefault.sa_mask);

@@ -1,6 +1,7 @@
 // Win32 calls behind the platform seam.
 #include "platform/windows-platform.h"
 #include "platform/system-name.h"
+#include "platform/windows-console-control.h"
 #include "platform/write-failure.h"
 
 #include <algorithm>
@@ -99,6 +100,31 @@ LONG WINAPI onException(EXCEPTION_POINTERS* exception) {
   return EXCEPTION_CONTINUE_SEARCH;
 }
 
+// Every byte, in as many transfers as the handle takes.
+WriteOutcome writeAll(Handle handle, std::span<const char> bytes) {
+  const HANDLE target{systemHandle(handle)};
+  std::size_t done{0};
+  while (done < bytes.size()) {
+    DWORD put{0};
+    if (::WriteFile(target, bytes.data() + done, transferSize(bytes.size() - done), &put,
+                    nullptr) == FALSE) {
+      return {done, isRefusal(::GetLastError())};
+    }
+    if (put == 0) {
+      return {done, false};
+    }
+    done += put;
+  }
+  return {done, false};
+}
+
+// A report goes out in one request; a control event waits for it, so that
+// it is never torn.
+WriteOutcome writeWhole(std::span<const char> bytes) {
+  const WholeWrite whole{};
+  return writeAll(standardError, bytes);
+}
+
 } // namespace
 
 bool waitsBeforeClosing(std::uint32_t processesOnConsole, bool inputIsConsole,
@@ -122,23 +148,12 @@ ReadOutcome WindowsPlatform::readStandardInput(std::span<char> into) {
 }
 
 WriteOutcome WindowsPlatform::write(Handle handle, std::span<const char> bytes) {
-  const HANDLE target{systemHandle(handle)};
-  std::size_t done{0};
-  while (done < bytes.size()) {
-    DWORD put{0};
-    if (::WriteFile(target, bytes.data() + done, transferSize(bytes.size() - done), &put,
-                    nullptr) == FALSE) {
-      return {done, isRefusal(::GetLastError())};
-    }
-    if (put == 0) {
-      return {done, false};
-    }
-    done += put;
+  const WriteOutcome outcome{handle == standardError ? writeWhole(bytes) : writeAll(handle, bytes)};
+  if (outcome.written == bytes.size() && !bytes.empty() && handle != standardInput &&
+      isTerminal(handle)) {
+    lineOpen_ = bytes.back() != '\n';
   }
-  if (done > 0 && handle != standardInput && isTerminal(handle)) {
-    lineOpen_ = bytes[done - 1] != '\n';
-  }
-  return {done, false};
+  return outcome;
 }
 
 bool WindowsPlatform::isTerminal(Handle handle) {
@@ -153,6 +168,9 @@ CreateOutcome WindowsPlatform::createNew(std::string_view name, AccessMode mode)
   if (!terminatedName(name, path)) {
     return {-1, CreateRefusal::NotFound};
   }
+  // The control events are caught from the first file on, before any
+  // record of it can be kept: till then their own ending loses nothing.
+  catchConsoleControl();
   // CREATE_NEW fails on anything that exists under the name, a directory or
   // a link included: nothing existing is ever opened. Sharing denies none.
   const HANDLE file{::CreateFileA(path.data(), desiredAccess(mode),
@@ -177,6 +195,9 @@ ReadOutcome WindowsPlatform::readAt(Handle handle, std::int64_t offset, std::spa
 
 WriteOutcome WindowsPlatform::writeAt(Handle handle, std::int64_t offset,
                                       std::span<const char> bytes) {
+  // The records of one write go out whole before a control event ends the
+  // process.
+  const WholeWrite whole{};
   const HANDLE target{systemHandle(handle)};
   std::size_t done{0};
   while (done < bytes.size()) {

@@ -23,7 +23,9 @@ bool waitsBeforeClosing(std::uint32_t processesOnConsole, bool inputIsConsole,
 // Ctrl-Z, so standard input needs no presenting here. The process needs no
 // preparing either: no signal ends it for a write to a pipe without reader or
 // beyond a size limit, and a created file never takes the number of a closed
-// standard handle (0 to 2 always stand for the standard handles).
+// standard handle (0 to 2 always stand for the standard handles). The
+// console's ending control events are caught from the first file made on
+// (windows-console-control.h), as the ending signals are on POSIX systems.
 class WindowsPlatform final : public Platform {
 public:
   // /? as Windows programs take it.

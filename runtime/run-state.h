@@ -22,9 +22,10 @@
 // - the step an integer division by zero runs, which start-up gives the
 //   platform (platform/platform.cpp);
 // - the operating system's platform itself, made on first use and never
-//   reset, as it stands for the process: whether standard input is a
-//   terminal, once asked, and what its reads left, a line typed ahead or
-//   begun (platform/terminal-line.h, kept by platform/posix-platform.cpp
+//   reset, as it stands for the process: what standard input is (a
+//   terminal in or out of line mode), once asked, and whether its last read
+//   ended inside a typed line (platform/terminal-line.h, kept by
+//   platform/posix-platform.cpp
 //   and platform/browser-platform.cpp); a test platform keeps its own.
 #pragma once
 

@@ -185,6 +185,8 @@ TEST(Dialogue, AFailedCloseOfTheRecordFileIsReported) {
       EXPECT_EQ(run.standardError, row.error) << what;
       EXPECT_EQ(run.files.at("nizovi"), row.records) << what;
       EXPECT_TRUE(run.filesClosed) << what;
+      // The failed close closed the handle: the exit must not close it again.
+      EXPECT_EQ(run.fileCloses.at("nizovi"), 1) << what << ": closes of the handle";
       EXPECT_EQ(run.allocationsLeft, 0U) << what;
       EXPECT_EQ(run.standardOutput.find(stop), std::string::npos) << what << ": no stop message";
     }

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ending-signals.h"
+#include "support/letter-records.h"
 #include "support/program-runner.h"
 
 namespace niz::platform {
@@ -36,16 +37,7 @@ enum Outcome : int {
   IgnoredNoLonger = 15, // started ignoring it, the signal has a handler now
 };
 
-constexpr std::size_t recordSize{82};
-
-// `count` records of one letter each, CR LF ended.
-std::string records(char letter, std::size_t count) {
-  std::string bytes;
-  for (std::size_t r{0}; r < count; ++r) {
-    bytes += std::string(recordSize - 2, letter) + "\r\n";
-  }
-  return bytes;
-}
+using testing::letterRecords;
 
 // The child: readies the process and makes the record file as the program
 // does, writes `before` into it and keeps `kept` after that, checks the
@@ -92,7 +84,7 @@ ChildEnd runChild(int signal, bool startIgnoring) {
   // Two records written before, three kept after them.
   const pid_t child{::fork()};
   if (child == 0) {
-    keepAndRaise(file, records('a', 2), records('b', 3), signal, startIgnoring);
+    keepAndRaise(file, letterRecords('a', 2), letterRecords('b', 3), signal, startIgnoring);
   }
   int waitStatus{-1};
   ::waitpid(child, &waitStatus, 0);
@@ -107,7 +99,7 @@ std::string describe(int waitStatus) {
 }
 
 TEST(PosixSignals, EachEndingSignalWritesTheKeptRecordsAtTheirPlaceAndEndsByItself) {
-  const std::string expected{records('a', 2) + records('b', 3)};
+  const std::string expected{letterRecords('a', 2) + letterRecords('b', 3)};
   for (const int signal : endingSignals()) {
     const ChildEnd end{runChild(signal, false)};
     EXPECT_TRUE(WIFSIGNALED(end.waitStatus) && WTERMSIG(end.waitStatus) == signal)

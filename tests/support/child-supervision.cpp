@@ -108,18 +108,6 @@ bool typedEverything(const Typist& typist) {
   return typist.next >= typist.keys.size() && !typist.typed;
 }
 
-void typeLine(int master, std::string_view line) {
-  while (!line.empty()) {
-    const ssize_t put{::write(master, line.data(), line.size())};
-    if (put > 0) {
-      line.remove_prefix(static_cast<std::size_t>(put));
-    } else if (errno != EINTR && errno != EAGAIN) {
-      ADD_FAILURE() << "typing into the terminal failed: errno " << errno;
-      return;
-    }
-  }
-}
-
 void typeWhenAsked(Typist& typist, pid_t child, bool asking, int master) {
   if (typist.typed) {
     if (completedReads(child) > typist.readsBefore) {
@@ -210,6 +198,18 @@ int stopChild(Supervision& run) {
 }
 
 } // namespace
+
+void typeLine(int master, std::string_view line) {
+  while (!line.empty()) {
+    const ssize_t put{::write(master, line.data(), line.size())};
+    if (put > 0) {
+      line.remove_prefix(static_cast<std::size_t>(put));
+    } else if (errno != EINTR && errno != EAGAIN) {
+      ADD_FAILURE() << "typing into the terminal failed: errno " << errno;
+      return;
+    }
+  }
+}
 
 int superviseUntilEnd(Supervision& run) {
   const auto deadline{Clock::now() + std::chrono::seconds{runTimeoutSeconds}};

@@ -46,6 +46,9 @@ struct Supervision {
   std::optional<std::uint64_t> openFiles; // descriptor limit still to set
 };
 
+// Types `line` into the terminal whose master is `master`, all of it.
+void typeLine(int master, std::string_view line);
+
 // Runs until the child has ended and every output is drained, or the time
 // is up or the child waits for a line nobody will type (then it is killed
 // and the test fails). Returns exitStatus as RunResult holds it.

@@ -101,7 +101,7 @@ platform::CreateOutcome FakePlatform::createNew(std::string_view name, platform:
     return {-1, platform::CreateRefusal::Exists};
   }
   const platform::Handle handle{nextHandle++};
-  files[handle] = FakeFile{std::string{name}, {}, true, mode};
+  files[handle] = FakeFile{std::string{name}, {}, true, mode, 0};
   return {handle, platform::CreateRefusal::None};
 }
 
@@ -135,6 +135,9 @@ platform::WriteOutcome FakePlatform::writeAt(platform::Handle handle, std::int64
 
 platform::CloseOutcome FakePlatform::close(platform::Handle handle) {
   ++closes;
+  if (files.contains(handle)) {
+    ++files[handle].closes;
+  }
   if (!files.contains(handle) || !files[handle].open) {
     return platform::CloseOutcome::Refused; // as the system does for a handle not open
   }

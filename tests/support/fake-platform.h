@@ -26,6 +26,7 @@ struct FakeFile {
   std::string bytes;         // its contents
   bool open;                 // a handle to it is open
   platform::AccessMode mode; // access it was created with
+  int closes;                // close calls on its handle, whatever came of them
 };
 
 class FakePlatform final : public platform::Platform {

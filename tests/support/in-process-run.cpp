@@ -26,11 +26,12 @@ std::string presented(std::string_view piece) {
 }
 
 InProcessRun resultOf(int status, const FakePlatform& fake) {
-  InProcessRun result{status, fake.standardOutput, fake.standardError, {},
-                      true,   fake.liveAllocations};
+  InProcessRun result{
+      status, fake.standardOutput, fake.standardError, {}, true, fake.liveAllocations, {}};
   for (const auto& [handle, file] : fake.files) {
     result.files[file.name] = file.bytes;
     result.filesClosed = result.filesClosed && !file.open;
+    result.fileCloses[file.name] = file.closes;
   }
   return result;
 }

@@ -30,6 +30,7 @@ struct InProcessRun {
   std::map<std::string, std::string> files; // the files the run made, by name, with their bytes
   bool filesClosed;                         // no file the run made is still open
   std::size_t allocationsLeft;              // blocks of memory not given back
+  std::map<std::string, int> fileCloses;    // close calls on each file the run made, by name
 };
 
 // The reads a terminal in canonical mode delivers for `typed`: one line per

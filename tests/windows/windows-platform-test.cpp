@@ -8,14 +8,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/kept-records.h"
+#include "platform/windows-console-control.h"
 #include "platform/windows-platform.h"
 #include "platform/write-failure.h"
 #include "runtime/start-and-stop.h"
+#include "support/letter-records.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -553,6 +557,141 @@ TEST(WindowsTrapsDeathTest, ExitStatusArrivesWhole) {
     EXPECT_EXIT(system.exitProcess(status), ::testing::ExitedWithCode(status), "")
         << "status " << status;
   }
+}
+
+// The console's ending control events: the handler the system runs on a
+// thread of its own holds the program's thread still, writes the records
+// kept at their place and ends the process as Ctrl-C ends a console program.
+using testing::letterRecords;
+
+// The record file of a control test, the same in a death test's child,
+// which runs the test's body again: the first to ask names it for both.
+fs::path controlTestFile() {
+  constexpr const char* variable{"NIZ_CONTROL_TEST_FILE"};
+  if (const char* named{std::getenv(variable)}; named != nullptr) {
+    return named;
+  }
+  const fs::path file{fs::temp_directory_path() /
+                      ("niz-control-" + std::to_string(::GetCurrentProcessId()) + "-" +
+                       std::to_string(::GetTickCount64()))};
+  ::SetEnvironmentVariableA(variable, file.string().c_str());
+  (void)::_putenv_s(variable, file.string().c_str());
+  return file;
+}
+
+// How a control event reaches the child.
+enum class Delivery : std::uint8_t {
+  HandlerThread, // the handler run on a thread of its own, as the system runs it
+  Console,       // GenerateConsoleCtrlEvent on the console the process shares
+};
+
+enum ChildOutcome : UINT {
+  CannotOpen = 10, // the record file could not be made
+  NotEnded = 11,   // the event did not end the process
+};
+
+// The child: makes the record file as the program does, writes two
+// records and keeps three after them, has `event` delivered and waits,
+// as the program's thread would be busy, until it is ended.
+[[noreturn]] void keepAndDeliver(const fs::path& file, DWORD event, Delivery delivery) {
+  WindowsPlatform system;
+  const std::string before{letterRecords('a', 2)};
+  static const std::string kept{letterRecords('b', 3)};
+  const CreateOutcome made{system.createNew(file.string(), AccessMode::ReadWrite)};
+  if (made.refusal != CreateRefusal::None ||
+      system.writeAt(made.handle, 0, before).written != before.size()) {
+    ::ExitProcess(CannotOpen);
+  }
+  keepUntilWritten(made.handle, static_cast<std::int64_t>(before.size()), kept);
+  if (delivery == Delivery::Console) {
+    (void)::GenerateConsoleCtrlEvent(event, 0);
+  } else {
+    std::thread{[event] { (void)onConsoleControl(event); }}.detach();
+  }
+  // subtle: a bound only for a handler that never comes; the handler ends
+  // the process as soon as it runs.
+  ::Sleep(20000);
+  ::ExitProcess(NotEnded);
+}
+
+struct ControlCase {
+  const char* name; // the event
+  DWORD event;      // its number
+};
+
+// event | number
+const ControlCase endingEvents[] = {
+    {"Ctrl-C", CTRL_C_EVENT},
+    {"Ctrl-Break", CTRL_BREAK_EVENT},
+    {"window closed", CTRL_CLOSE_EVENT},
+    {"logoff", CTRL_LOGOFF_EVENT},
+    {"shutdown", CTRL_SHUTDOWN_EVENT},
+};
+
+const auto endedByControl{::testing::ExitedWithCode(static_cast<int>(controlExitStatus))};
+
+TEST(WindowsConsoleControlDeathTest, EachEndingEventWritesTheKeptRecordsAndEndsAsCtrlC) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const fs::path file{controlTestFile()};
+  for (const ControlCase& row : endingEvents) {
+    std::error_code ignored;
+    fs::remove(file, ignored);
+    EXPECT_EXIT(keepAndDeliver(file, row.event, Delivery::HandlerThread), endedByControl, "")
+        << row.name;
+    EXPECT_EQ(fileBytes(file), letterRecords('a', 2) + letterRecords('b', 3)) << row.name;
+  }
+  std::error_code ignored;
+  fs::remove(file, ignored);
+  EXPECT_FALSE(endsTheProcess(7)) << "no event of that number ends the process";
+  EXPECT_EQ(onConsoleControl(7), FALSE) << "an event not caught is left to the system";
+}
+
+// Wine names itself through an export of its ntdll.
+bool underWine() {
+  const HMODULE ntdll{::GetModuleHandleA("ntdll.dll")};
+  return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// Swallows every control event while it lives: the test's own process
+// shares the console with the child the events are generated for.
+class ControlEventsSwallowed {
+public:
+  ControlEventsSwallowed() { ::SetConsoleCtrlHandler(swallow, TRUE); }
+  ~ControlEventsSwallowed() { ::SetConsoleCtrlHandler(swallow, FALSE); }
+  ControlEventsSwallowed(const ControlEventsSwallowed&) = delete;
+  ControlEventsSwallowed& operator=(const ControlEventsSwallowed&) = delete;
+
+private:
+  static BOOL WINAPI swallow(DWORD) { return TRUE; }
+};
+
+TEST(WindowsConsoleControlDeathTest, CtrlCAndCtrlBreakOnTheConsoleAreCaught) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Console console{openConsole()};
+  if (console.input == nullptr) {
+    if (std::getenv("NIZ_EXPECT_CONSOLE") != nullptr) {
+      FAIL() << "a console was expected (run on a terminal)";
+    }
+    GTEST_SKIP() << "no console here; the test pass runs this case again on a terminal";
+  }
+  closeIfOpen(console.input);
+  closeIfOpen(console.output);
+  const fs::path file{controlTestFile()};
+  const ControlEventsSwallowed swallowed{};
+  for (const ControlCase& row : {endingEvents[0], endingEvents[1]}) {
+    if (row.event == CTRL_BREAK_EVENT && underWine()) {
+      // Wine hands Ctrl-C generated on the console to the handlers, and
+      // drops Ctrl-Break.
+      std::cout << "Ctrl-Break skipped: Wine does not deliver it to a handler\n";
+      continue;
+    }
+    std::error_code ignored;
+    fs::remove(file, ignored);
+    EXPECT_EXIT(keepAndDeliver(file, row.event, Delivery::Console), endedByControl, "") << row.name;
+    EXPECT_EQ(fileBytes(file), letterRecords('a', 2) + letterRecords('b', 3)) << row.name;
+  }
+  std::error_code ignored;
+  fs::remove(file, ignored);
 }
 
 } // namespace
