@@ -71,8 +71,8 @@ test("a screen reader finds the questions, the listing, the report and the end o
         .map((control) => control.outerHTML),
     }));
     assert.equal(reader.pageLang, "en");
-    assert.equal(reader.lang, "sh", "the program's text is marked Serbo-Croatian");
-    assert.equal(reader.glossLang, "sh");
+    assert.equal(reader.lang, "sr-Latn", "the program's text is marked Serbo-Croatian");
+    assert.equal(reader.glossLang, "sr-Latn");
     for (const line of ["unesite broj elemenata niza", "unesite b i k ", "run-time error F6415: OPEN(nizovi)", "- file already exists"]) {
       assert.ok(reader.rows.some((row) => row.trimEnd() === line.trimEnd()), `a row reads "${line}"`);
     }
