@@ -25,26 +25,7 @@ const native = process.env.NIZ_NATIVE;
 const out = process.env.NIZ_WEB_OUT || fs.mkdtempSync(path.join(os.tmpdir(), "niz-web-"));
 const desktop = { width: 820, height: 720 };
 
-const axeSource = fs.readFileSync(
-  path.join(__dirname, "..", "..", "web", "node_modules", "axe-core", "axe.min.js"),
-  "utf8",
-);
-const axeTags = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"];
-// Every violation as "rule (impact): the elements", for a report and a
-// diff, and how many rules the page passed (none: axe did not run).
-const audit = `(() => {
-  if (typeof axe === "undefined") {
-    const script = document.createElement("script");
-    script.textContent = ${JSON.stringify(axeSource)};
-    document.head.append(script);
-  }
-  return axe.run(document, { runOnly: { type: "tag", values: ${JSON.stringify(axeTags)} } })
-    .then((result) => ({
-      passed: result.passes.length,
-      violations: result.violations.map((violation) =>
-        violation.id + " (" + violation.impact + "): " + violation.nodes.map((node) => node.target.join(" ")).join(", ")),
-    }));
-})()`;
+const { audit } = require("./engines/axe");
 
 const figures = {};
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
