@@ -170,6 +170,8 @@ test("a page whose storage throws still switches, for as long as it is open", as
         return error.name;
       }
     }), "SecurityError");
+    // The language's script ran to its end: an error would have stopped it.
+    assert.equal(await page.evaluate(() => typeof window.nizLanguage), "object");
     await choose(page, "sr-Latn");
     assert.deepEqual(await page.evaluate(chosen), { lang: "sr-Latn", checked: "sr-Latn", serbianGuide: true });
     await runInPage(page, ["2\r", "1 0\r", "1\r"]);
