@@ -47,7 +47,7 @@
   // where it came from, as in the English guide's table.
   const reportHelp = {
     "F6415 OPEN(nizovi)":
-      "\u201enizovi\u201c je ostala od ranijeg izvođenja u datoteku: preuzmite je ako vam treba, pritisnite " +
+      "Datoteka \u201enizovi\u201c ostala je od ranijeg izvođenja: preuzmite je ako vam treba, pritisnite " +
       "\u201eUkloni\u201c, pa \u201ePokreni ponovo\u201c.",
     "F6311 READ(nizovi)": "Slogovi se broje od 1: čitanje počnite od sloga 1 ili većeg.",
     "F6501 READ(nizovi)":
@@ -57,8 +57,8 @@
     "F6101 READ(nizovi)":
       "Redni broj sloga od 100000 ili veći upisan je kao zvjezdice i ne može se ponovo pročitati.",
     "F6422 WRITE(nizovi)":
-      "\u201enizovi\u201c u ovoj stranici ne može biti veća od 2 GiB, a to je najviše 26188824 sloga: " +
-      "izaberite manji n ili ispis na ekranu.",
+      "Datoteka \u201enizovi\u201c u ovoj stranici ne može biti veća od 2 GiB, a u to stane najviše 26188824 " +
+      "sloga: izaberite manji n ili ispis na ekranu.",
     "F6501 READ(CON)":
       "Ulaz je završen (Ctrl-D na početku reda ili red sa Ctrl-Z) prije nego što su dati svi odgovori.",
     "F6100 READ(CON)": "Cijeli broj je izvan granica \u00b12147483647.",
@@ -98,7 +98,7 @@
     [/^ \((\d+) bytes\) $/, (_, count) => ` (${bytesText(count)}) `],
     [/^Remove$/, "Ukloni"],
     [/^No file yet: a run that writes to \u201cnizovi\u201d leaves it here\.$/,
-      "Još nema datoteke: izvođenje koje piše u \u201enizovi\u201c ostavlja je ovdje."],
+      "Još nema nijedne datoteke: izvođenje koje piše u \u201enizovi\u201c ostavit će je ovdje."],
   ];
 
   // The page's fixed texts, by where they stand; the English ones are read
@@ -111,7 +111,7 @@
     ["#save-output", "Sačuvaj ispis s ekrana"],
     ["#scrollback-note",
       "Terminal pamti posljednjih 20.000 redova jednog izvođenja; \u201eSačuvaj ispis s ekrana\u201c " +
-      "sprema cijeli ispis, bajt po bajt, kao tekstualnu datoteku."],
+      "čuva cijeli ispis, bajt po bajt, kao tekstualnu datoteku."],
     ["#files-heading", "Datoteke"],
     ["footer details summary", "Licenca: MIT"],
   ];
@@ -123,7 +123,7 @@
       "bez kvačica, a poruke o greškama na engleskom; uputstvo pored terminala objašnjava i jedno i drugo."],
     ["footer > p",
       "niz, verzija <span id=\"version\">{version}</span>. Program se u ovoj stranici izvršava kao WebAssembly; " +
-      "ništa ne napušta vaš računar. \u201enizovi\u201c postoji u stranici dok je ne zatvorite."],
+      "ništa ne napušta vaš računar. Datoteka \u201enizovi\u201c postoji samo u stranici, dok je ne zatvorite."],
   ];
   const fixedLabels = [["#keys", "aria-label", "Tipke terminala"]];
   const title = "niz: aritmetički niz, ispisan na ekranu ili u datoteci slogova";
@@ -218,6 +218,16 @@
       }
     }
     document.title = language === serboCroatian ? title : englishTitle;
+  }
+
+  // The examples are the program's own dialogues, the same in both guides.
+  function fillExamples() {
+    const englishExamples = englishGuide.querySelectorAll("pre.example");
+    serbianGuide.querySelectorAll("pre.example").forEach((example, index) => {
+      if (englishExamples[index]) {
+        example.textContent = englishExamples[index].textContent;
+      }
+    });
   }
 
   // The Serbo-Croatian table of reports follows the English one, row by row.
@@ -349,6 +359,7 @@
     });
   }
 
+  fillExamples();
   fillReports();
   show(stored() || chooseFrom(navigator.languages && navigator.languages.length
     ? navigator.languages

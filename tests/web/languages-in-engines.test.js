@@ -11,7 +11,7 @@
 const { describe, test, before, after } = require("node:test");
 const assert = require("node:assert/strict");
 const { pathToFileURL } = require("node:url");
-const { audit } = require("./engines/axe");
+const { audit, assertNoViolations } = require("./engines/axe");
 const { localeMissing } = require("./engines/locale");
 
 const engines = (process.env.NIZ_ENGINES || "chromium,firefox,webkit")
@@ -32,6 +32,19 @@ const seen = `({
 const serbianPage = { lang: "sr-Latn", englishGuide: false, serbianGuide: true, checked: "sr-Latn", newRun: "Pokreni ponovo" };
 const englishPage = { lang: "en", englishGuide: true, serbianGuide: false, checked: "en", newRun: "New run" };
 
+// A session of `engine` with the browser's `languages`, from before the
+// suite's first test to after its last.
+function sessionWith(engine, languages) {
+  const shared = { session: null };
+  before(async () => {
+    shared.session = await engine.launch({ languages });
+  });
+  after(async () => {
+    await shared.session?.close();
+  });
+  return shared;
+}
+
 async function opened(session) {
   const tab = await session.open(page, desktop);
   await tab.waitFor("window.niz && window.niz.record.waiting && window.nizLanguage");
@@ -48,16 +61,10 @@ for (const engine of engines) {
   }
   describe(`${engine.name}: the page's language`, { skip: missing || false }, () => {
     describe("a browser that asks for Croatian", () => {
-      let session;
-      before(async () => {
-        session = await engine.launch({ languages: ["hr-HR", "hr"] });
-      });
-      after(async () => {
-        await session?.close();
-      });
+      const shared = sessionWith(engine, ["hr-HR", "hr"]);
 
       test("gets the page in Serbo-Croatian, and axe-core finds no WCAG 2.1 A or AA violation in it", async (t) => {
-        const tab = await opened(session);
+        const tab = await opened(shared.session);
         try {
           assert.deepEqual(await tab.evaluate(seen), serbianPage);
           const afterLoad = await tab.evaluate(audit);
@@ -83,14 +90,7 @@ for (const engine of engines) {
             files: "Preuzmi \u201enizovi\u201c (410 bajtova) Ukloni",
           });
           const afterReport = await tab.evaluate(audit);
-          const found = { afterLoad: afterLoad.violations, afterReport: afterReport.violations };
-          for (const [when, violations] of Object.entries(found)) {
-            for (const violation of violations) {
-              t.diagnostic(`${engine.name}, ${when}: ${violation}`);
-            }
-          }
-          assert.ok(afterLoad.passed > 0 && afterReport.passed > 0, "axe-core ran its rules");
-          assert.deepEqual(found, { afterLoad: [], afterReport: [] });
+          assertNoViolations(t, engine.name, { afterLoad, afterReport });
         } finally {
           await tab.close();
         }
@@ -98,14 +98,14 @@ for (const engine of engines) {
 
       test("keeps the language chosen with the switch across a reload", async () => {
         for (const [choice, expected] of [["en", englishPage], ["sr-Latn", serbianPage]]) {
-          const tab = await opened(session);
+          const tab = await opened(shared.session);
           try {
             await tab.click(`#language input[value="${choice}"]`);
             assert.deepEqual(await tab.evaluate(seen), expected, `just after choosing ${choice}`);
           } finally {
             await tab.close();
           }
-          const again = await opened(session);
+          const again = await opened(shared.session);
           try {
             assert.deepEqual(await again.evaluate(seen), expected, `${choice} after a reload`);
           } finally {
@@ -116,16 +116,10 @@ for (const engine of engines) {
     });
 
     describe("a browser that asks for German", () => {
-      let session;
-      before(async () => {
-        session = await engine.launch({ languages: ["de-DE", "de"] });
-      });
-      after(async () => {
-        await session?.close();
-      });
+      const shared = sessionWith(engine, ["de-DE", "de"]);
 
       test("gets the page in English", async () => {
-        const tab = await opened(session);
+        const tab = await opened(shared.session);
         try {
           assert.deepEqual(await tab.evaluate(seen), englishPage);
         } finally {

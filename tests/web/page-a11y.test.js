@@ -67,7 +67,8 @@ test("a screen reader finds the questions, the listing, the report and the end o
       statusRole: document.querySelector("#status").getAttribute("role"),
       glossLang: [...document.querySelectorAll("#help td")].find((cell) => cell.textContent === "unesite b i k").lang,
       unnamed: [...document.querySelectorAll("button, a[href], input, textarea")]
-        .filter((control) => !(control.getAttribute("aria-label") || control.textContent.trim()))
+        .filter((control) => !(control.getAttribute("aria-label") || control.textContent.trim() ||
+          [...(control.labels || [])].some((label) => label.textContent.trim())))
         .map((control) => control.outerHTML),
     }));
     assert.equal(reader.pageLang, "en");

@@ -209,9 +209,9 @@ test("the page's own texts follow the switch, and the English comes back as it w
     }));
     assert.deepEqual(serbian, {
       status: "Program je završio s izlaznim statusom 1. run-time error F6415: OPEN(nizovi) - file already exists. " +
-        "\u201enizovi\u201c je ostala od ranijeg izvođenja u datoteku: preuzmite je ako vam treba, pritisnite " +
+        "Datoteka \u201enizovi\u201c ostala je od ranijeg izvođenja: preuzmite je ako vam treba, pritisnite " +
         "\u201eUkloni\u201c, pa \u201ePokreni ponovo\u201c. Novo izvođenje: \u201ePokreni ponovo\u201c ili Ctrl-Enter.",
-      help: "\u201enizovi\u201c je ostala od ranijeg izvođenja u datoteku: preuzmite je ako vam treba, pritisnite " +
+      help: "Datoteka \u201enizovi\u201c ostala je od ranijeg izvođenja: preuzmite je ako vam treba, pritisnite " +
         "\u201eUkloni\u201c, pa \u201ePokreni ponovo\u201c.",
       reportLang: "en",
       files: "Preuzmi \u201enizovi\u201c (82 bajta) Ukloni",

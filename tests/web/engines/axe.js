@@ -3,6 +3,7 @@
 // (impact): the elements", for a report and a diff, and how many rules the
 // page passed (none: axe did not run).
 "use strict";
+const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
 
@@ -25,4 +26,18 @@ const audit = `(() => {
     }));
 })()`;
 
-module.exports = { audit };
+// Fails the test `t` on any violation in `audits` (moment to the audit's
+// result), each one written out first.
+function assertNoViolations(t, engineName, audits) {
+  const found = {};
+  for (const [when, result] of Object.entries(audits)) {
+    found[when] = result.violations;
+    for (const violation of result.violations) {
+      t.diagnostic(`${engineName}, ${when}: ${violation}`);
+    }
+  }
+  assert.ok(Object.values(audits).every((result) => result.passed > 0), "axe-core ran its rules");
+  assert.deepEqual(found, Object.fromEntries(Object.keys(audits).map((when) => [when, []])));
+}
+
+module.exports = { audit, assertNoViolations };
