@@ -49,7 +49,7 @@ packages=(g++ cmake make libgtest-dev groff-base man-db dpkg-dev file binutils l
 if ! $quick; then
   packages+=(libbenchmark-dev clang-format-14 clang libclang-rt-14-dev
     g++-mingw-w64-x86-64-posix wine wine64 googletest
-    chromium firefox-esr webkit2gtk-driver xvfb xauth
+    chromium firefox-esr webkit2gtk-driver xvfb xauth locales
     clang-14 lld-14 llvm-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
     libclang-rt-14-dev-wasm32 binaryen)
   # subtle: a Node.js from elsewhere (NodeSource's, say) brings its own npm and

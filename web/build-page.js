@@ -1,5 +1,6 @@
-// Puts niz.html together: the page, the terminal widget with its fit
-// add-on, the loader and the module (base64), the version and the licence,
+// Puts niz.html together: the page, its guide in Serbo-Croatian and its
+// language switch, the terminal widget with its fit add-on, the loader and
+// the module (base64), the version and the licence,
 // all inlined, so that the one file runs from disk.
 "use strict";
 const fs = require("fs");
@@ -28,6 +29,8 @@ const parts = {
   "/*LICENSE_TEXT*/": htmlText(read(path.join(here, "..", "LICENSE")).trimEnd()),
   "/*LOADER_JS*/": scriptSafe(read(path.join(here, "loader.js"))),
   "/*PAGE_JS*/": scriptSafe(read(path.join(here, "page.js"))),
+  "/*LANGUAGE_JS*/": scriptSafe(read(path.join(here, "language.js"))),
+  "<!--GUIDE_SR_LATN-->": read(path.join(here, "guide-sr-latn.html")).trimEnd(),
 };
 let page = read(path.join(here, "page.html"));
 for (const [marker, text] of Object.entries(parts)) {

@@ -9,7 +9,6 @@
 // An engine that is missing here is skipped with a line saying why.
 "use strict";
 const { describe, test, before, after } = require("node:test");
-const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
@@ -25,26 +24,7 @@ const native = process.env.NIZ_NATIVE;
 const out = process.env.NIZ_WEB_OUT || fs.mkdtempSync(path.join(os.tmpdir(), "niz-web-"));
 const desktop = { width: 820, height: 720 };
 
-const axeSource = fs.readFileSync(
-  path.join(__dirname, "..", "..", "web", "node_modules", "axe-core", "axe.min.js"),
-  "utf8",
-);
-const axeTags = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"];
-// Every violation as "rule (impact): the elements", for a report and a
-// diff, and how many rules the page passed (none: axe did not run).
-const audit = `(() => {
-  if (typeof axe === "undefined") {
-    const script = document.createElement("script");
-    script.textContent = ${JSON.stringify(axeSource)};
-    document.head.append(script);
-  }
-  return axe.run(document, { runOnly: { type: "tag", values: ${JSON.stringify(axeTags)} } })
-    .then((result) => ({
-      passed: result.passes.length,
-      violations: result.violations.map((violation) =>
-        violation.id + " (" + violation.impact + "): " + violation.nodes.map((node) => node.target.join(" ")).join(", ")),
-    }));
-})()`;
+const { audit, assertNoViolations } = require("./engines/axe");
 
 const figures = {};
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
@@ -110,14 +90,7 @@ for (const engine of engines) {
         await tab.waitFor("window.niz.record.status !== null");
         const afterRun = await tab.evaluate(audit);
         figure.axe = { afterLoad, afterRun };
-        const found = { afterLoad: afterLoad.violations, afterRun: afterRun.violations };
-        for (const [when, violations] of Object.entries(found)) {
-          for (const violation of violations) {
-            t.diagnostic(`${engine.name}, ${when}: ${violation}`);
-          }
-        }
-        assert.ok(afterLoad.passed > 0 && afterRun.passed > 0, "axe-core ran its rules");
-        assert.deepEqual(found, { afterLoad: [], afterRun: [] });
+        assertNoViolations(t, engine.name, { afterLoad, afterRun });
       } finally {
         await tab.close();
       }

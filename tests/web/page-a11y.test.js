@@ -67,12 +67,13 @@ test("a screen reader finds the questions, the listing, the report and the end o
       statusRole: document.querySelector("#status").getAttribute("role"),
       glossLang: [...document.querySelectorAll("#help td")].find((cell) => cell.textContent === "unesite b i k").lang,
       unnamed: [...document.querySelectorAll("button, a[href], input, textarea")]
-        .filter((control) => !(control.getAttribute("aria-label") || control.textContent.trim()))
+        .filter((control) => !(control.getAttribute("aria-label") || control.textContent.trim() ||
+          [...(control.labels || [])].some((label) => label.textContent.trim())))
         .map((control) => control.outerHTML),
     }));
     assert.equal(reader.pageLang, "en");
-    assert.equal(reader.lang, "sh", "the program's text is marked Serbo-Croatian");
-    assert.equal(reader.glossLang, "sh");
+    assert.equal(reader.lang, "sr-Latn", "the program's text is marked Serbo-Croatian");
+    assert.equal(reader.glossLang, "sr-Latn");
     for (const line of ["unesite broj elemenata niza", "unesite b i k ", "run-time error F6415: OPEN(nizovi)", "- file already exists"]) {
       assert.ok(reader.rows.some((row) => row.trimEnd() === line.trimEnd()), `a row reads "${line}"`);
     }

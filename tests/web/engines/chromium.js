@@ -22,5 +22,10 @@ module.exports = {
   missing: () => (executable() ? null : "no chromium (Debian package chromium)"),
   executable,
   args,
-  launch: () => launchPuppeteer({ executablePath: executable(), args: args() }),
+  // `languages`, say ["hr-HR", "hr"], are the browser's languages.
+  launch: ({ languages } = {}) =>
+    launchPuppeteer({
+      executablePath: executable(),
+      args: [...args(), ...(languages ? [`--accept-lang=${languages.join(",")}`] : [])],
+    }),
 };

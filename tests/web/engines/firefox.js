@@ -8,7 +8,8 @@ const executable = () => process.env.FIREFOX || findProgram("firefox-esr", "fire
 module.exports = {
   name: "Firefox",
   missing: () => (executable() ? null : "no firefox-esr (Debian package firefox-esr)"),
-  launch: () =>
+  // `languages`, say ["hr-HR", "hr"], are the browser's languages.
+  launch: ({ languages } = {}) =>
     launchPuppeteer({
       browser: "firefox",
       protocol: "webDriverBiDi",
@@ -19,6 +20,7 @@ module.exports = {
         "datareporting.policy.dataSubmissionEnabled": false,
         "toolkit.telemetry.enabled": false,
         "app.normandy.enabled": false,
+        ...(languages ? { "intl.accept_languages": languages.join(", ") } : {}),
       },
     }),
 };

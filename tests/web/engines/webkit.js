@@ -10,6 +10,7 @@ const path = require("node:path");
 const { strokes } = require("./keys");
 const { downloadInto } = require("./download");
 const { findProgram } = require("./find-program");
+const { localeEnvironment } = require("./locale");
 
 const selenium = path.join(__dirname, "..", "..", "..", "web", "node_modules", "selenium-webdriver");
 const { Builder, By, Key } = require(selenium);
@@ -71,11 +72,14 @@ function descendants(pid) {
     .flatMap((child) => [child, ...descendants(child)]);
 }
 
-async function launch() {
+// `languages`: the browser's languages, of which WebKitGTK takes the first
+// from its locale (see localeMissing).
+async function launch({ languages } = {}) {
   const home = fs.mkdtempSync(path.join(os.tmpdir(), "niz-webkit-home-"));
   const port = await freePort();
+  const locale = languages ? localeEnvironment(languages[0]) : {};
   const service = spawn(findProgram("WebKitWebDriver"), [`--host=127.0.0.1`, `--port=${port}`], {
-    env: { ...process.env, HOME: home },
+    env: { ...process.env, HOME: home, ...locale },
     stdio: ["ignore", "ignore", "inherit"],
   });
   const driver = await (async () => {
@@ -134,6 +138,9 @@ async function launch() {
         }
       }
       fs.rmSync(home, { recursive: true, force: true });
+      if (locale.LOCPATH) {
+        fs.rmSync(locale.LOCPATH, { recursive: true, force: true });
+      }
     },
   };
 }
