@@ -10,8 +10,8 @@ namespace niz {
 namespace {
 
 // subtle: only the bytes below the length read ahead are ever read, so they need
-// no reset between runs. The room beyond 256 KiB takes a piece that straddles
-// a multiple of it.
+// no reset between runs. The room beyond 256 KiB takes a piece (at most a
+// unit's buffer, below 32 KiB) that straddles a multiple of it.
 std::array<char, readAheadSize + 32768> aheadBytes;
 
 // The bytes from `offset` up to the first multiple of 256 KiB at or after
