@@ -21,7 +21,7 @@ constexpr auto pageSize{static_cast<std::int64_t>(heldOutputSize)};
 
 // The held length at which bytes held from `offset` on reach the next
 // multiple of 256 KiB. subtle: a file's page is longer than a record, so
-// the rest after it never reaches the bytes of the page (writeOutPage).
+// the rest after it never reaches the bytes of the page (writeOutFirst).
 std::uint32_t pageEndFrom(std::int64_t offset, std::int16_t recordSize) {
   const std::int64_t toGrid{pageSize - offset % pageSize};
   return static_cast<std::uint32_t>(toGrid < recordSize ? toGrid + pageSize : toGrid);
@@ -92,55 +92,42 @@ void keepWholeRecords(const HeldOutput& held, const char* bytes) {
   }
 }
 
-// Writes out what is held; the event only names why.
-void writeOut() {
+// Writes out the first `count` bytes held, as the unit's writes that put
+// them there would have, and holds the rest from the front: a failure is
+// reported against a write on that unit, whatever statement is in
+// progress, and nothing held then ever goes out.
+void writeOutFirst(std::uint32_t count) {
   IoState& state{ioState()};
   const HeldOutput held{state.held};
-  if (held.unit == nullptr) {
-    return;
-  }
-  // Released before the write: a failure's report must find nothing held,
-  // and nothing held after a failure may ever go out.
+  const HeldOutput first{held.unit, held.offset, count, std::min(held.reportedEnd, count), count};
+  // Released before the write: a failure's report must find nothing held.
   state.held = HeldOutput{};
-  const ErrorId failed{
-      held.unit->steps->writeHeld(*held.unit, held, {heldBytes.data(), held.length})};
-  platform::releaseKept(); // only now: a signal during the write writes the same records
+  const ErrorId failed{held.unit->steps->writeHeld(*held.unit, first, {heldBytes.data(), count})};
   if (failed != ErrorId::None) {
+    platform::releaseKept();
     // The failing write came before the statement in progress, which must
     // put out nothing more.
     raiseErrorOn(*held.unit, StatementKind::Write, failed);
     return;
   }
-  written(held);
-}
-
-// The bytes up to the page's end go out, and the rest moves to the front. A
-// failure is reported as writeOut reports it, and the rest never goes out.
-[[gnu::noinline]] void writeOutPage() {
-  IoState& state{ioState()};
-  const HeldOutput held{state.held};
-  const HeldOutput page{held.unit, held.offset, held.pageEnd,
-                        std::min(held.reportedEnd, held.pageEnd), held.pageEnd};
-  state.held = HeldOutput{};
-  const ErrorId failed{
-      held.unit->steps->writeHeld(*held.unit, page, {heldBytes.data(), page.length})};
-  if (failed != ErrorId::None) {
-    platform::releaseKept();
-    raiseErrorOn(*held.unit, StatementKind::Write, failed);
+  written(first);
+  if (count == held.length) {
+    platform::releaseKept(); // only now: a signal during the write writes the same records
     return;
   }
-  written(page);
-  const HeldOutput rest{held.unit, held.offset == streamed ? streamed : held.offset + page.length,
-                        held.length - page.length,
-                        held.reportedEnd > page.length ? held.reportedEnd - page.length : 0,
+  const HeldOutput rest{held.unit, held.offset == streamed ? streamed : held.offset + count,
+                        held.length - count,
+                        held.reportedEnd > count ? held.reportedEnd - count : 0,
                         static_cast<std::uint32_t>(heldOutputSize)};
   // subtle: the records kept follow the rest to the front, kept where they
   // lie meanwhile: the copy overwrites only bytes the page has written.
-  keepWholeRecords(rest, heldBytes.data() + page.length);
-  std::copy(heldBytes.begin() + page.length, heldBytes.begin() + held.length, heldBytes.begin());
+  keepWholeRecords(rest, heldBytes.data() + count);
+  std::copy(heldBytes.begin() + count, heldBytes.begin() + held.length, heldBytes.begin());
   state.held = rest;
   keepWholeRecords(rest, heldBytes.data());
 }
+
+[[gnu::noinline]] void writeOutPage() { writeOutFirst(ioState().held.pageEnd); }
 
 } // namespace
 
@@ -193,7 +180,12 @@ std::span<char> placeToHold(Unit& unit, std::int64_t at, std::size_t size) {
 
 void holdPlaced(std::size_t count) { taken(count, true); }
 
-void writeOutHeldBefore(HeldOutputEvent) { writeOut(); }
+// The event only names why.
+void writeOutHeldBefore(HeldOutputEvent) {
+  if (ioState().held.unit != nullptr) {
+    writeOutFirst(ioState().held.length);
+  }
+}
 
 void writeOutHeldFor(const Unit& unit, HeldOutputEvent event) {
   if (ioState().held.unit == &unit) {
