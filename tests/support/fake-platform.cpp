@@ -137,6 +137,9 @@ platform::ReadOutcome FakePlatform::readAt(platform::Handle handle, std::int64_t
 platform::WriteOutcome FakePlatform::writeAt(platform::Handle handle, std::int64_t offset,
                                              std::span<const char> bytes) {
   ++fileWrites;
+  if (duringFileWrite) {
+    duringFileWrite(*this);
+  }
   fileWriteSizes.push_back(bytes.size());
   fileWriteOffsets.push_back(offset);
   if (refuseFileWrites || !files.contains(handle)) {

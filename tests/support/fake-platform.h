@@ -54,6 +54,8 @@ public:
   std::optional<std::size_t> outputRoom;
   // The same for file writes.
   bool refuseFileWrites{false};
+  // Runs at the start of each file write: a signal arriving meanwhile.
+  std::function<void(FakePlatform&)> duringFileWrite;
   std::optional<std::size_t> fileRoom;
   bool failFileReads{false};
   // A file read whose range reaches this byte is refused whole, as some

@@ -161,6 +161,28 @@ TEST_F(DirectRecordsTest, TheWholeRecordsHeldAreKeptForAnEndingSignal) {
   }
 }
 
+// A record across a multiple of 256 KiB goes out in two writes: while the
+// first is written, every whole record held is kept; after it, the rest of
+// the record, so that a signal never leaves the record torn.
+TEST_F(DirectRecordsTest, ARecordAcrossAPageIsKeptWholeTillItsRestIsWritten) {
+  openProgramFile();
+  constexpr std::int32_t across{3197}; // bytes 262072 to 262154
+  std::vector<std::string> keptDuringWrites;
+  fake.duringFileWrite = [&](testing::FakePlatform&) {
+    const platform::KeptRecords kept{platform::keptRecords()};
+    keptDuringWrites.emplace_back(kept.records.begin(), kept.records.end());
+  };
+  for (std::int32_t i{1}; i <= across; ++i) {
+    writeElement(1, 1.5);
+  }
+  const std::string records{fileOf(std::vector<Element>(across, threeElements[0]))};
+  ASSERT_EQ(keptDuringWrites.size(), 1U) << "the bytes up to 256 KiB";
+  EXPECT_TRUE(keptDuringWrites[0] == records) << "kept: " << keptDuringWrites[0].size();
+  const platform::KeptRecords kept{platform::keptRecords()};
+  EXPECT_EQ(kept.offset, std::int64_t{heldOutputSize});
+  EXPECT_TRUE(fileBytes() + std::string(kept.records.begin(), kept.records.end()) == records);
+}
+
 TEST_F(DirectRecordsTest, ReadByNumberTakesOnlyThatRecordOrFails) {
   constexpr std::int32_t largest{std::numeric_limits<std::int32_t>::max()};
   constexpr std::int32_t smallest{std::numeric_limits<std::int32_t>::min()};
