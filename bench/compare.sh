@@ -107,13 +107,17 @@ for workload in "${workloads[@]}"; do
 
   # label | command: the limits first, then the programs.
   commands=("limit|'$limit' $outputBytes <answers >limit.out")
-  prepare="true"
+  # Every run writes fresh files: the shell's truncation of the last run's
+  # output (42 MB on screen-1e6) stays out of the time measured.
+  prepare="rm -f nizovi limit.out"
+  for program in "${programs[@]}"; do
+    prepare+=" ${program%%|*}.out"
+  done
   if $fileBranch; then
     fileBytes="$(stat -c %s expected.nizovi)"
     count="$(sed -n 4p answers)"
     commands=("limit|'$limit' $outputBytes $fileBytes <answers >limit.out"
       "floor|'$limit' $outputBytes $fileBytes $((count * 82)) <answers >limit.out")
-    prepare="rm -f nizovi"
   fi
   for program in "${programs[@]}"; do
     commands+=("${program%%|*}|'${program#*|}' <answers >${program%%|*}.out")

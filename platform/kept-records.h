@@ -3,10 +3,10 @@
 // so that the file keeps every record written before it, and no torn one.
 //
 // subtle: read from a signal handler at any moment. The holder publishes in
-// an order that the handler can always use: a new piece is withdrawn first,
-// described, then given its length; a piece only grows; it is withdrawn
-// only after the holder's own write of it has returned, and its bytes do
-// not change while they are kept.
+// an order that the handler can always use: a new piece takes the place of
+// the one before whole, in one step; a piece only grows; it is withdrawn
+// or replaced only after the holder's own write of what it leaves out has
+// returned, and its bytes do not change while they are kept.
 #pragma once
 
 #include <cstddef>
@@ -18,8 +18,8 @@
 namespace niz::platform {
 
 // Keeps `records`, the whole records held for file `file` from its offset
-// `offset` on, until releaseKept. When the same piece is kept again it only
-// grows (from the same start).
+// `offset` on, in place of what was kept, until releaseKept. When the same
+// piece is kept again it only grows (from the same start).
 void keepUntilWritten(Handle file, std::int64_t offset, std::span<const char> records);
 
 // Nothing is kept any more: the records were written, or must never be.

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -81,6 +82,10 @@ public:
   // Standard output or standard error; retries partial transfers itself.
   virtual WriteOutcome write(Handle handle, std::span<const char> bytes) = 0;
   virtual bool isTerminal(Handle handle) = 0;
+  // Where the next write to `handle` lands when it is a regular file (its
+  // end when it appends); none for a pipe, terminal, socket or device, and
+  // unless overridden.
+  virtual std::optional<std::int64_t> regularFileOffset(Handle /*handle*/) { return {}; }
 
   virtual CreateOutcome createNew(std::string_view name, AccessMode mode) = 0;
   // Positioned transfers on a file made by createNew.

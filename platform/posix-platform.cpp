@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <termios.h>
 #include <unistd.h>
@@ -234,6 +235,19 @@ WriteOutcome PosixPlatform::write(Handle handle, std::span<const char> bytes) {
 
 bool PosixPlatform::isTerminal(Handle handle) {
   return handle == standardInput ? inputKind() != InputKind::Stream : ::isatty(handle) == 1;
+}
+
+std::optional<std::int64_t> PosixPlatform::regularFileOffset(Handle handle) {
+  struct stat status {};
+  if (::fstat(handle, &status) != 0 || !S_ISREG(status.st_mode)) {
+    return {};
+  }
+  const int flags{::fcntl(handle, F_GETFL)};
+  if (flags != -1 && (flags & O_APPEND) != 0) {
+    return status.st_size;
+  }
+  const off_t offset{::lseek(handle, 0, SEEK_CUR)};
+  return offset < 0 ? std::optional<std::int64_t>{} : std::optional<std::int64_t>{offset};
 }
 
 CreateOutcome PosixPlatform::createNew(std::string_view name, AccessMode mode) {

@@ -163,6 +163,16 @@ bool WindowsPlatform::isTerminal(Handle handle) {
   return ::GetConsoleMode(systemHandle(handle), &mode) != FALSE;
 }
 
+std::optional<std::int64_t> WindowsPlatform::regularFileOffset(Handle handle) {
+  const HANDLE target{systemHandle(handle)};
+  LARGE_INTEGER offset{};
+  if (::GetFileType(target) != FILE_TYPE_DISK ||
+      ::SetFilePointerEx(target, LARGE_INTEGER{}, &offset, FILE_CURRENT) == FALSE) {
+    return {};
+  }
+  return offset.QuadPart;
+}
+
 CreateOutcome WindowsPlatform::createNew(std::string_view name, AccessMode mode) {
   std::array<char, MAX_PATH> path{};
   if (!terminatedName(name, path)) {

@@ -33,6 +33,7 @@ public:
   ReadOutcome readStandardInput(std::span<char> into) override;
   WriteOutcome write(Handle handle, std::span<const char> bytes) override;
   bool isTerminal(Handle handle) override;
+  std::optional<std::int64_t> regularFileOffset(Handle handle) override;
   CreateOutcome createNew(std::string_view name, AccessMode mode) override;
   ReadOutcome readAt(Handle handle, std::int64_t offset, std::span<char> into) override;
   WriteOutcome writeAt(Handle handle, std::int64_t offset, std::span<const char> bytes) override;

@@ -14,9 +14,11 @@
 // - Exit: the end of the process;
 // - OtherOutput: output of another unit, or of the same file at an offset
 //   that does not follow the held bytes, or more than the area has room for.
-// One more write-out keeps no event: the console's bytes go out 256 KiB at
-// a time as soon as that many are held, whole pages, so a line may straddle
-// two writes; a file's records go out whole, at most 256 KiB of them.
+// One more write-out keeps no event: as soon as the bytes held reach the
+// next multiple of 256 KiB of their file's offsets (standard output's only
+// when it is a regular file, else counted from the first byte held), the
+// bytes up to it go out and the rest stays held, so that whole pages of the
+// file are written at once; a line or record may straddle two writes.
 #pragma once
 
 #include <cstddef>
@@ -29,10 +31,9 @@ struct Unit;
 
 inline constexpr std::size_t heldOutputSize{262144};
 
-// Room beyond heldOutputSize that only the console's bytes take: a record
-// placed there goes out in part with the first 256 KiB, the rest with the
-// next.
-inline constexpr std::size_t consoleOverhang{65536};
+// Room beyond the next multiple of 256 KiB: a line or record placed there
+// goes out in part with the bytes up to it, the rest with the next.
+inline constexpr std::size_t heldOverhang{65536};
 
 // The offset of bytes of a stream, such as the console: they go after what
 // the unit holds, wherever that is.
@@ -44,6 +45,14 @@ struct HeldOutput {
   std::int64_t offset;       // a file unit: the file offset of the first byte
   std::uint32_t length;      // bytes held
   std::uint32_t reportedEnd; // a failure to write a byte below this is reported
+  std::uint32_t pageEnd;     // the bytes up to this length go out once it is held
+};
+
+// Where the console's bytes fall in standard output, asked once a run.
+struct OutputPlace {
+  bool asked;          // the system has been asked
+  bool regularFile;    // standard output is a regular file
+  std::int64_t offset; // then: the offset of the console's next byte written
 };
 
 enum class HeldOutputEvent : std::uint8_t {

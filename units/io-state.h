@@ -63,6 +63,7 @@ struct IoState {
   std::array<std::array<char, consoleBufferSize>, 2> consoleBuffers; // their buffers
   std::array<char, 3> consoleName;                                   // "CON", the name of both
   HeldOutput held;                                                   // output not written yet
+  OutputPlace output;                                                // where the console's bytes go
   ReadAhead ahead;                                                   // file bytes read ahead
 };
 

@@ -10,8 +10,17 @@ namespace niz {
 namespace {
 
 // subtle: only the bytes below the length read ahead are ever read, so they need
-// no reset between runs.
-std::array<char, readAheadSize> aheadBytes;
+// no reset between runs. The room beyond 256 KiB takes a piece (at most a
+// unit's buffer, below 32 KiB) that straddles a multiple of it.
+std::array<char, readAheadSize + 32768> aheadBytes;
+
+// The bytes from `offset` up to the first multiple of 256 KiB at or after
+// the end of `size` bytes.
+std::size_t toGrid(std::int64_t offset, std::size_t size) {
+  const auto grid{static_cast<std::int64_t>(readAheadSize)};
+  const std::int64_t end{offset + static_cast<std::int64_t>(size) + grid - 1};
+  return static_cast<std::size_t>(end - end % grid - offset);
+}
 
 // Copies all of `into` (not empty) from the bytes read ahead at `offset`,
 // when they hold it.
@@ -41,16 +50,19 @@ platform::ReadOutcome readThroughAhead(Unit& unit, std::int64_t offset, std::spa
     return {into.size(), false};
   }
   ReadAhead& ahead{ioState().ahead};
-  ahead = ReadAhead{};
-  if (!into.empty() && into.size() <= aheadBytes.size()) {
-    // Whole pieces only, so that a piece never straddles the end of the aheadBytes.
-    const std::size_t asked{aheadBytes.size() / into.size() * into.size()};
+  const std::size_t asked{toGrid(offset, into.size())};
+  const bool refusedHere{ahead.unit == &unit && offset < ahead.refusedEnd};
+  if (!refusedHere && !into.empty() && asked <= aheadBytes.size()) {
+    ahead = ReadAhead{};
     const platform::ReadOutcome got{
         platform::os().readAt(unit.handle, offset, {aheadBytes.data(), asked})};
     if (!got.failed && got.count >= into.size()) {
-      ahead = ReadAhead{&unit, offset, std::min(got.count, asked)};
+      ahead = ReadAhead{&unit, offset, std::min(got.count, asked), 0};
       (void)deliver(unit, offset, into);
       return {into.size(), false};
+    }
+    if (got.failed) {
+      ahead = ReadAhead{&unit, offset, 0, offset + static_cast<std::int64_t>(asked)};
     }
   }
   // subtle: a refusal or the end of the file is met by the wanted bytes

@@ -3,6 +3,7 @@
 // write per record, however the output is gathered into system calls.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -158,6 +159,41 @@ TEST_F(FullDevice, HeldOutputGoesOutBeforeEveryReport) {
     ASSERT_GE(got.output.size(), c.outputEnd.size()) << c.name;
     EXPECT_EQ(got.output.substr(got.output.size() - c.outputEnd.size()), c.outputEnd) << c.name;
     EXPECT_EQ(fake.transcript, got.output + got.error) << c.name << ": the report comes last";
+  }
+}
+
+// A file system that refuses a whole read request reaching a place it
+// cannot read: the read-back lists the records before that place and
+// reports the record that holds it as a refused read does, in a constant
+// number of refused reads, however many records lie before it.
+TEST_F(FullDevice, AnUnreadablePlaceCostsAFewRefusedReads) {
+  struct Case {
+    std::int64_t unreadable; // the byte no read may reach
+    int firstLost;           // the first record not listed: the one that holds it
+  };
+  // unreadable byte | its record
+  const Case cases[]{{255000, 3110}, {0, 1}, {262144, 3197}, {300000, 3659}};
+  const RunCase example{
+      "file, 4000 records read back from 1", false, {"4000\n1 0\n2\n4000\n1\n"}, true};
+  const Outcome whole{run(example, [](testing::FakePlatform&) {})};
+  ASSERT_EQ(whole.status, 0) << whole.error;
+  for (const Case& c : cases) {
+    const Outcome got{
+        run(example, [&](testing::FakePlatform& f) { f.unreadableByte = c.unreadable; })};
+    const std::string trace{"byte " + std::to_string(c.unreadable)};
+    const std::string lost{"i=" + std::string(5 - std::to_string(c.firstLost).size(), ' ') +
+                           std::to_string(c.firstLost) + " "};
+    EXPECT_EQ(got.status, 1) << trace;
+    EXPECT_EQ(got.error, "\r\nrun-time error F6500: READ(nizovi)\r\n- file not open for "
+                         "reading or file locked\r\n")
+        << trace;
+    // Up to the line end before the record's line, which is not written.
+    const std::size_t listed{whole.output.find(lost) - std::string_view{"\r\n       "}.size()};
+    EXPECT_EQ(got.output.size(), listed) << trace;
+    EXPECT_TRUE(got.output == whole.output.substr(0, listed)) << trace;
+    EXPECT_TRUE(got.file == whole.file) << trace;
+    // The read-ahead that reaches the place, and the record alone.
+    EXPECT_EQ(fake.refusedFileReads, 2) << trace;
   }
 }
 

@@ -89,6 +89,13 @@ bool FakePlatform::isTerminal(platform::Handle handle) {
   return false;
 }
 
+std::optional<std::int64_t> FakePlatform::regularFileOffset(platform::Handle handle) {
+  if (handle != platform::standardOutput || !outputFileStart.has_value()) {
+    return {};
+  }
+  return *outputFileStart + static_cast<std::int64_t>(standardOutput.size());
+}
+
 platform::CreateOutcome FakePlatform::createNew(std::string_view name, platform::AccessMode mode) {
   if (!createRefusals.empty()) {
     const platform::CreateRefusal refusal{createRefusals.front()};
@@ -110,7 +117,11 @@ platform::ReadOutcome FakePlatform::readAt(platform::Handle handle, std::int64_t
   ++fileReads;
   lastReadOffset = offset;
   lastReadSize = into.size();
-  if (failFileReads || !files.contains(handle)) {
+  fileReadRanges.emplace_back(offset, into.size());
+  const bool reachesUnreadable{unreadableByte.has_value() && offset <= *unreadableByte &&
+                               *unreadableByte < offset + static_cast<std::int64_t>(into.size())};
+  if (failFileReads || reachesUnreadable || !files.contains(handle)) {
+    ++refusedFileReads;
     return {0, true};
   }
   const std::string& bytes{files[handle].bytes};
@@ -126,7 +137,11 @@ platform::ReadOutcome FakePlatform::readAt(platform::Handle handle, std::int64_t
 platform::WriteOutcome FakePlatform::writeAt(platform::Handle handle, std::int64_t offset,
                                              std::span<const char> bytes) {
   ++fileWrites;
+  if (duringFileWrite) {
+    duringFileWrite(*this);
+  }
   fileWriteSizes.push_back(bytes.size());
+  fileWriteOffsets.push_back(offset);
   if (refuseFileWrites || !files.contains(handle)) {
     return {0, true};
   }

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -37,6 +38,9 @@ public:
   // --- script ---
   bool inputTerminal{false};  // standard input is a terminal
   bool outputTerminal{false}; // standard output is a terminal
+  // Standard output is a regular file whose first write lands at this
+  // offset; none: a pipe.
+  std::optional<std::int64_t> outputFileStart;
   // Each read of standard input takes at most the request's size from the
   // front chunk; the rest of that chunk stays for the next read.
   std::deque<std::string> input;
@@ -51,8 +55,13 @@ public:
   std::optional<std::size_t> outputRoom;
   // The same for file writes.
   bool refuseFileWrites{false};
+  // Runs at the start of each file write: a signal arriving meanwhile.
+  std::function<void(FakePlatform&)> duringFileWrite;
   std::optional<std::size_t> fileRoom;
   bool failFileReads{false};
+  // A file read whose range reaches this byte is refused whole, as some
+  // file systems refuse a request for a place they cannot read.
+  std::optional<std::int64_t> unreadableByte;
   // How the close of an open file comes out: a network file system tells
   // at the close what it could not store.
   platform::CloseOutcome fileCloseOutcome{platform::CloseOutcome::Closed};
@@ -67,11 +76,15 @@ public:
   std::string standardError;
   std::string transcript; // standard output and standard error as written, in order
   std::map<platform::Handle, FakeFile> files;
-  int fileReads{0};                          // readAt calls
-  int fileWrites{0};                         // writeAt calls
-  int closes{0};                             // close calls
-  std::vector<std::size_t> outputWriteSizes; // bytes of each write to standard output
-  std::vector<std::size_t> fileWriteSizes;   // bytes of each writeAt call
+  int fileReads{0};                           // readAt calls
+  int refusedFileReads{0};                    // readAt calls refused
+  int fileWrites{0};                          // writeAt calls
+  int closes{0};                              // close calls
+  std::vector<std::size_t> outputWriteSizes;  // bytes of each write to standard output
+  std::vector<std::size_t> fileWriteSizes;    // bytes of each writeAt call
+  std::vector<std::int64_t> fileWriteOffsets; // offset of each writeAt call
+  std::vector<std::pair<std::int64_t, std::size_t>>
+      fileReadRanges; // offset and size of each readAt
   std::int64_t lastReadOffset{-1};
   std::size_t lastReadSize{0};
   std::size_t liveAllocations{0};
@@ -85,6 +98,7 @@ public:
   platform::ReadOutcome readStandardInput(std::span<char> into) override;
   platform::WriteOutcome write(platform::Handle handle, std::span<const char> bytes) override;
   bool isTerminal(platform::Handle handle) override;
+  std::optional<std::int64_t> regularFileOffset(platform::Handle handle) override;
   platform::CreateOutcome createNew(std::string_view name, platform::AccessMode mode) override;
   platform::ReadOutcome readAt(platform::Handle handle, std::int64_t offset,
                                std::span<char> into) override;

@@ -161,6 +161,28 @@ TEST_F(DirectRecordsTest, TheWholeRecordsHeldAreKeptForAnEndingSignal) {
   }
 }
 
+// A record across a multiple of 256 KiB goes out in two writes: while the
+// first is written, every whole record held is kept; after it, the rest of
+// the record, so that a signal never leaves the record torn.
+TEST_F(DirectRecordsTest, ARecordAcrossAPageIsKeptWholeTillItsRestIsWritten) {
+  openProgramFile();
+  constexpr std::int32_t across{3197}; // bytes 262072 to 262154
+  std::vector<std::string> keptDuringWrites;
+  fake.duringFileWrite = [&](testing::FakePlatform&) {
+    const platform::KeptRecords kept{platform::keptRecords()};
+    keptDuringWrites.emplace_back(kept.records.begin(), kept.records.end());
+  };
+  for (std::int32_t i{1}; i <= across; ++i) {
+    writeElement(1, 1.5);
+  }
+  const std::string records{fileOf(std::vector<Element>(across, threeElements[0]))};
+  ASSERT_EQ(keptDuringWrites.size(), 1U) << "the bytes up to 256 KiB";
+  EXPECT_TRUE(keptDuringWrites[0] == records) << "kept: " << keptDuringWrites[0].size();
+  const platform::KeptRecords kept{platform::keptRecords()};
+  EXPECT_EQ(kept.offset, std::int64_t{heldOutputSize});
+  EXPECT_TRUE(fileBytes() + std::string(kept.records.begin(), kept.records.end()) == records);
+}
+
 TEST_F(DirectRecordsTest, ReadByNumberTakesOnlyThatRecordOrFails) {
   constexpr std::int32_t largest{std::numeric_limits<std::int32_t>::max()};
   constexpr std::int32_t smallest{std::numeric_limits<std::int32_t>::min()};
@@ -170,16 +192,15 @@ TEST_F(DirectRecordsTest, ReadByNumberTakesOnlyThatRecordOrFails) {
     std::string_view code;   // the error, or empty
     std::string_view text;   // its message
     std::int64_t readOffset; // where the last readAt asked; -1: no readAt at all
-    std::size_t readSize;    // bytes it asked: all the records that fit the read-ahead area,
+    std::size_t readSize;    // bytes it asked: up to the next multiple of 256 KiB of the file,
                              // or the record alone after a read-ahead that failed or fell short
   };
   const std::string_view illegal{"illegal record number"};
   const std::string_view end{"end of file encountered"};
-  const std::size_t ahead{readAheadSize / 82 * 82};
   // record | reads refused | code | text | offset and size of the last read
   const Case cases[]{
-      {1, false, "", "", 0, ahead},
-      {3, false, "", "", 164, ahead},
+      {1, false, "", "", 0, readAheadSize},
+      {3, false, "", "", 164, readAheadSize - 164},
       {0, false, "F6311", illegal, -1, 0},
       {-1, false, "F6311", illegal, -1, 0},
       {smallest, false, "F6311", illegal, -1, 0},
@@ -248,7 +269,7 @@ TEST_F(DirectRecordsTest, RoomForRecordsEndsWithTheFileRange) {
   const Case cases[]{
       {0, noRecord, 1, 1},
       {0, noRecord, 5, 5},
-      {0, noRecord, 100000, heldOutputSize / 82},
+      {0, noRecord, 100000, heldOutputSize / 82 + 1}, // up to the one across 256 KiB
       {lastPosition - 2 * 82, noRecord, 10, 3},
       {lastPosition, noRecord, 10, 1},
       {lastPosition + 82, noRecord, 10, 0},
@@ -421,29 +442,43 @@ TEST_F(DirectRecordsTest, RefusedWritesEndTheRunAndKeepTheRecordsStored) {
   }
 }
 
-TEST_F(DirectRecordsTest, ManyRecordsGoOutAndComeBackInAreasOfWholeRecords) {
+// Records go out and are read ahead up to each multiple of 256 KiB of the
+// file's offsets, from wherever the first of them lies.
+TEST_F(DirectRecordsTest, ManyRecordsGoOutAndComeBackOnTheGrid) {
   openProgramFile();
-  constexpr std::int32_t count{7000};
-  for (std::int32_t i{1}; i <= count; ++i) {
+  constexpr std::int32_t first{1000};
+  constexpr std::int32_t last{first + 6999};
+  writeElement(first, first * 0.5, first);
+  for (std::int32_t i{first + 1}; i <= last; ++i) {
     writeElement(i, i * 0.5);
   }
   writeOutHeldBefore(HeldOutputEvent::Exit);
-  EXPECT_EQ(fileBytes().size(), std::size_t{count} * 82U);
-  // Each area takes as many whole records of 82 bytes as it holds.
-  const auto areasOf{[](std::size_t size) {
-    const std::size_t records{size / 82};
-    return static_cast<int>((count + records - 1) / records);
-  }};
-  EXPECT_EQ(fake.fileWrites, areasOf(heldOutputSize));
-  EXPECT_EQ(fileBytes().substr(6998 * 82),
-            fileOf({{6999, 3499.5, "3499.5000"}, {7000, 3500.0, "3500.0000"}}));
-  for (std::int32_t i{1}; i <= count; ++i) {
+  EXPECT_EQ(fileBytes().size(), std::size_t{last} * 82U);
+  constexpr auto grid{static_cast<std::int64_t>(heldOutputSize)};
+  constexpr std::int64_t start{(first - 1) * 82};
+  constexpr std::int64_t end{std::int64_t{last} * 82};
+  // The pages the records touch: a write or read ends at each of their ends.
+  constexpr int pages{static_cast<int>((end + grid - 1) / grid - start / grid)};
+  EXPECT_EQ(fake.fileWrites, pages);
+  for (std::size_t index{0}; index + 1 < fake.fileWriteOffsets.size(); ++index) {
+    EXPECT_EQ(
+        (fake.fileWriteOffsets[index] + static_cast<std::int64_t>(fake.fileWriteSizes[index])) %
+            grid,
+        0)
+        << "write " << index;
+  }
+  EXPECT_EQ(fileBytes().substr(std::size_t{last - 2} * 82),
+            fileOf({{last - 1, (last - 1) * 0.5, "3999.0000"}, {last, last * 0.5, "3999.5000"}}));
+  for (std::int32_t i{first}; i <= last; ++i) {
     const ReadBack got{readElement(i)};
     ASSERT_EQ(got.i, i);
     ASSERT_EQ(got.d, i * 0.5) << "record " << i;
   }
-  EXPECT_EQ(fake.fileReads, areasOf(readAheadSize));
-  EXPECT_EQ(exitOf([&] { (void)readElement(count + 1); }), std::optional<int>{1});
+  EXPECT_EQ(fake.fileReads, pages);
+  for (const auto& [offset, size] : fake.fileReadRanges) {
+    EXPECT_EQ((offset + static_cast<std::int64_t>(size)) % grid, 0) << "read at " << offset;
+  }
+  EXPECT_EQ(exitOf([&] { (void)readElement(last + 1); }), std::optional<int>{1});
   EXPECT_EQ(fake.standardError, reportText("F6501", "READ(nizovi", "end of file encountered"));
 }
 

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "app/program-formats.h"
 #include "runtime/start-and-stop.h"
@@ -109,43 +111,86 @@ TEST_F(HeldOutputEvents, AReportComesAfterTheOutputHeldBeforeIt) {
   (void)answer;
 }
 
-// Console bytes go out in whole 256 KiB writes, a line straddling two of
-// them; a file's records go out whole in each write. Lines written one at a
-// time and side by side alike.
-TEST_F(HeldOutputEvents, GoOutInPagesOnTheConsoleAndInWholeRecordsToAFile) {
+// Held bytes go out as soon as they reach the next multiple of 256 KiB of
+// their file's offsets, a line or record straddling two writes: standard
+// output's offsets when it is a regular file (after what it held at the
+// start), else counted from the first byte held; the records of the file at
+// their offsets. Lines and records written one at a time and side by side
+// alike.
+TEST_F(HeldOutputEvents, GoOutOnTheGridOfTheFileTheyGoTo) {
   const double element{-1000.5};
-  for (const bool sideBySide : {false, true}) {
-    startRun();
-    openProgramFile();
-    // More than two areas of each: 42 bytes a line, 82 a record.
-    constexpr std::int32_t count{14000};
-    if (sideBySide) {
-      RepeatedWrite<ListingFormat, std::int32_t, double>{console}.writeEach(count, [&] {
-        return std::tuple{1, element};
-      });
-      RepeatedWrite<RecordFormat, std::int32_t, double>{fileUnit}.writeEach(count, [&] {
-        return std::tuple{1, element};
-      });
-    } else {
-      for (std::int32_t index{0}; index < count; ++index) {
-        beginWrite(console, ListingFormat, noRecord, {item(1), item(element)},
-                   ItemBatchEnd::EndOfStatement);
+  struct Case {
+    std::optional<std::int64_t>
+        outputStart;          // standard output a regular file from here; else a pipe
+    std::int32_t firstRecord; // the first record of the file written
+  };
+  // standard output's start | first record
+  const Case cases[]{{std::nullopt, 1}, {0, 1}, {1000, 1000}, {262143, 3197}};
+  constexpr auto grid{static_cast<std::int64_t>(heldOutputSize)};
+  for (const Case& c : cases) {
+    for (const bool sideBySide : {false, true}) {
+      const std::string way{(c.outputStart ? "a file from " + std::to_string(*c.outputStart)
+                                           : std::string{"a pipe"}) +
+                            ", record " + std::to_string(c.firstRecord) +
+                            (sideBySide ? ", side by side" : ", one at a time")};
+      startRun();
+      fake.outputFileStart = c.outputStart;
+      fake.input = {"5\r\n"};
+      openProgramFile();
+      // A prompt goes out before the read; the lines after it are held.
+      std::int32_t answer{0};
+      beginWrite(console, freeForm, noRecord, {item("ab")}, ItemBatchEnd::EndOfStatement);
+      beginRead(console, freeForm, noRecord, {into(answer)}, ItemBatchEnd::EndOfStatement);
+      // More than two pages of each: 42 bytes a line, 82 a record; the
+      // first record at its number, the others after it.
+      constexpr std::int32_t count{14000};
+      if (sideBySide) {
+        RepeatedWrite<ListingFormat, std::int32_t, double>{console}.writeEach(count, [&] {
+          return std::tuple{1, element};
+        });
+        writeElement(1, element, c.firstRecord);
+        RepeatedWrite<RecordFormat, std::int32_t, double>{fileUnit}.writeEach(count, [&] {
+          return std::tuple{1, element};
+        });
+      } else {
+        for (std::int32_t index{0}; index < count; ++index) {
+          beginWrite(console, ListingFormat, noRecord, {item(1), item(element)},
+                     ItemBatchEnd::EndOfStatement);
+        }
+        writeElement(1, element, c.firstRecord);
+        for (std::int32_t index{0}; index < count; ++index) {
+          writeElement(1, element);
+        }
       }
-      for (std::int32_t index{0}; index < count; ++index) {
-        writeElement(index + 1, element);
+      closeAllUnits();
+      // Off the grid only the writes of events: before the read, before
+      // the file's records, at the exit; on a pipe the others are whole pages.
+      const std::vector<std::size_t>& sizes{fake.outputWriteSizes};
+      std::int64_t end{c.outputStart.value_or(0)};
+      int offGrid{0};
+      for (const std::size_t size : sizes) {
+        end += static_cast<std::int64_t>(size);
+        offGrid += (c.outputStart ? end % grid != 0 : size != heldOutputSize) ? 1 : 0;
       }
+      EXPECT_GE(sizes.size(), 5U) << way << ": at least two pages";
+      EXPECT_EQ(offGrid, 3) << way;
+      // "ab", the read's line end, the lines after each line end but the
+      // first, the exit's line end.
+      EXPECT_EQ(fake.standardOutput.size(), 4 + std::size_t{42} * count) << way;
+      const std::vector<std::int64_t>& offsets{fake.fileWriteOffsets};
+      ASSERT_GE(offsets.size(), 3U) << way;
+      EXPECT_EQ(offsets[0], (c.firstRecord - 1) * std::int64_t{82}) << way;
+      for (std::size_t index{0}; index + 1 < offsets.size(); ++index) {
+        const std::int64_t writeEnd{offsets[index] +
+                                    static_cast<std::int64_t>(fake.fileWriteSizes[index])};
+        EXPECT_EQ(offsets[index + 1], writeEnd) << way << ", file write " << index;
+        EXPECT_EQ(writeEnd % grid, 0) << way << ", file write " << index;
+      }
+      EXPECT_EQ(fileBytes().size(), std::size_t{82} * (count + c.firstRecord)) << way;
+      EXPECT_EQ(fileBytes().substr(fileBytes().size() - 82),
+                recordBytes(elementColumns("1", "-1000.5000")))
+          << way;
     }
-    closeAllUnits();
-    const std::string way{sideBySide ? "side by side" : "one at a time"};
-    ASSERT_GE(fake.outputWriteSizes.size(), 3U) << way;
-    EXPECT_EQ(fake.outputWriteSizes[0], heldOutputSize) << way;
-    EXPECT_EQ(fake.outputWriteSizes[1], heldOutputSize) << way;
-    EXPECT_EQ(fake.standardOutput.size(), std::size_t{42} * count) << way;
-    for (const std::size_t size : fake.fileWriteSizes) {
-      EXPECT_EQ(size % 82, 0U) << way;
-      EXPECT_LE(size, heldOutputSize) << way;
-    }
-    EXPECT_EQ(fileBytes().size(), std::size_t{82} * count) << way;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -356,6 +357,40 @@ TEST(WindowsTerminal, NullDeviceIsNoTerminal) {
   const StandardHandleSwap input{STD_INPUT_HANDLE, device};
   EXPECT_FALSE(system.isTerminal(standardInput));
   closeIfOpen(device);
+}
+
+// Standard output's next byte lands at its offset on a disk file, and
+// nowhere known on a pipe or the null device.
+TEST(WindowsStandardOutput, OnlyADiskFileHasAnOffset) {
+  WindowsPlatform system;
+  const WorkDirectory directory;
+  writeFile("out", std::string(1500, 'x'));
+  HANDLE file{::CreateFileA("out", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr)};
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  LARGE_INTEGER at{};
+  at.QuadPart = 1000;
+  ASSERT_NE(::SetFilePointerEx(file, at, nullptr, FILE_BEGIN), FALSE);
+  Pipe pipe{makePipe()};
+  HANDLE device{::CreateFileA("NUL", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr)};
+  ASSERT_NE(device, INVALID_HANDLE_VALUE);
+  struct Case {
+    const char* what;                   // standard output
+    HANDLE handle;                      // it
+    std::optional<std::int64_t> offset; // where its next byte lands
+  };
+  // standard output | handle | offset
+  const Case cases[]{
+      {"a disk file moved to 1000", file, 1000},
+      {"a pipe", pipe.writeEnd, std::nullopt},
+      {"the null device", device, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const StandardHandleSwap output{STD_OUTPUT_HANDLE, c.handle};
+    EXPECT_EQ(system.regularFileOffset(standardOutput), c.offset) << c.what;
+  }
+  for (HANDLE* handle : {&file, &pipe.readEnd, &pipe.writeEnd, &device}) {
+    closeIfOpen(*handle);
+  }
 }
 
 // The console's own handles, or nothing when the process has no console (as
