@@ -8,7 +8,7 @@ const reportHelp = [
   ["F6415", "OPEN(nizovi)", "file already exists",
     "\u201cnizovi\u201d is there from an earlier file run: download it if you want it, press Remove, then New run."],
   ["F6422", "WRITE(nizovi)", "no space left on device",
-    "In the page \u201cnizovi\u201d holds at most 26,188,824 records (2 GiB); the records before the full one stay."],
+    "In the page \u201cnizovi\u201d holds at most 26,188,824 records (just under 2 GiB): ask for fewer elements."],
   ["F6311", "READ(nizovi)", "illegal record number", "Records are numbered from 1: start the reading at 1 or more."],
   ["F6501", "READ(nizovi)", "end of file encountered",
     "The reading went past the last record written (the file holds n records); the records before it were listed."],
