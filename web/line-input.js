@@ -3,8 +3,9 @@
 // (elsewhere it hands over the line so far, without a line end), Ctrl-Z is
 // the end-of-input character, Ctrl-V takes the next key as it is, Ctrl-C
 // ends the program. It holds `lineLimit` bytes of typed input at most, the
-// lines handed over but not read yet counted: what comes beyond that, say
-// the rest of a long paste, is dropped, as a terminal drops it.
+// lines handed over but not read yet counted: what comes beyond that but a
+// line end, say the rest of a long line pasted, is dropped, as a terminal
+// drops it.
 "use strict";
 
 // The longest input a terminal's line input holds, as Linux's does.
@@ -12,6 +13,18 @@ const lineLimit = 4095;
 // Keys that send escape sequences (arrows, function keys) edit nothing.
 const escapeSequence = /\x1b(\[[0-9;?]*[ -\/]*[@-~]|O.|.)?/y;
 const inputFull = "full";
+
+// Where in `data`, from `at`, the next line end or Ctrl-C stands.
+function nextStop(data, at) {
+  let next = data.length;
+  for (const stop of ["\r", "\n", "\x03"]) {
+    const found = data.indexOf(stop, at);
+    if (found !== -1 && found < next) {
+      next = found;
+    }
+  }
+  return next;
+}
 
 class LineInput {
   // `sink` gets echo(bytes), deliver(bytes), interrupt() and unread(): the
@@ -25,9 +38,12 @@ class LineInput {
   }
 
   // Takes typed or pasted keys; returns how many characters of them were
-  // dropped because the input was full.
+  // not taken: dropped while the input was full, or left after the key
+  // that ended the run. The work is bounded by what is taken, so a paste
+  // of megabytes costs the page no more than a line of them.
   type(data) {
     let at = 0;
+    let dropped = 0;
     try {
       while (at < data.length) {
         if (!this.literalNext && data[at] === "\x1b") {
@@ -38,12 +54,19 @@ class LineInput {
         }
         const key = String.fromCodePoint(data.codePointAt(at));
         const taken = this.take(key);
-        if (taken !== true) {
-          return taken === inputFull ? data.length - at : 0;
+        if (taken === inputFull) {
+          // As a terminal's, a full line input takes a line end and Ctrl-C only.
+          const next = nextStop(data, at + key.length);
+          dropped += next - at;
+          at = next;
+          continue;
         }
         at += key.length;
+        if (taken === false) {
+          return dropped + data.length - at;
+        }
       }
-      return 0;
+      return dropped;
     } finally {
       this.flushEcho();
     }
@@ -63,6 +86,9 @@ class LineInput {
       return false;
     }
     if (key === "\r" || key === "\n") {
+      if (this.line.length === 0 && this.sink.unread() >= lineLimit) {
+        return inputFull; // no line to end, no room for an empty one
+      }
       this.echo("\r\n");
       return this.handOver(true);
     }

@@ -354,7 +354,11 @@
     if (current === null || modulePromise === null) {
       return;
     }
-    const saved = await replay(await modulePromise, current.log);
+    const run = current;
+    const saved = await replay(await modulePromise, run.log);
+    if (run.live) {
+      term.focus(); // the answers go on where they were typed
+    }
     if (saved instanceof Error) {
       statusLine.textContent += " The screen output could not be saved: " + saved.message + ".";
       return;
@@ -377,8 +381,16 @@
     files,
     newRun: () => startRun(),
     divideForTest: (a, b) => current.run.enter(() => current.run.exports.niz_divide(a, b)),
-    terminal: () => ({ cols: term.cols, rows: term.rows, fontSize: term.options.fontSize,
-      atLatest: term.buffer.active.viewportY >= term.buffer.active.baseY, cursorBlink: term.options.cursorBlink }),
+    // The terminal as a test sees it: its size, font, cursor and the rows in view.
+    terminal() {
+      const buffer = term.buffer.active;
+      const visible = [];
+      for (let row = 0; row < term.rows; row += 1) {
+        visible.push(buffer.getLine(buffer.viewportY + row)?.translateToString(true) ?? "");
+      }
+      return { cols: term.cols, rows: term.rows, fontSize: term.options.fontSize,
+        atLatest: buffer.viewportY >= buffer.baseY, cursorBlink: term.options.cursorBlink, visible };
+    },
   };
 
   newRunButton.addEventListener("click", () => startRun());
