@@ -52,8 +52,6 @@
     return proposed && Number.isFinite(proposed.cols) ? proposed.cols : 0;
   }
   function fitTerminal() {
-    const buffer = term.buffer.active;
-    const following = buffer.viewportY >= buffer.baseY;
     const size = fontSizes.find((s) => columnsAt(s) >= 80) ||
       fontSizes.find((s) => columnsAt(s) >= wholeLines) || fontSizes[fontSizes.length - 1];
     const cols = Math.max(20, Math.min(80, columnsAt(size)));
@@ -61,13 +59,29 @@
     if (cols !== term.cols || rows !== term.rows) {
       term.resize(cols, rows);
     }
-    if (following) {
+    keepLatestInView();
+  }
+
+  // Whether the user has scrolled back: set by the user's own scrolling
+  // only, since a resize while output is drawn moves the terminal's view
+  // too (its scroll area shrinks under it), and that must not count.
+  let scrolledBack = false;
+  const atLatest = () => term.buffer.active.viewportY >= term.buffer.active.baseY;
+  function userScrolled() {
+    requestAnimationFrame(() => {
+      scrolledBack = !atLatest();
+    });
+  }
+  function keepLatestInView() {
+    if (!scrolledBack && !atLatest()) {
       term.scrollToBottom();
-      // subtle: a resize while output is being drawn moves the view again
-      // when the terminal takes the next piece.
-      term.write(new Uint8Array(0), () => term.scrollToBottom());
     }
   }
+  for (const kind of ["wheel", "touchmove", "mouseup", "keyup"]) {
+    screen.addEventListener(kind, userScrolled, { passive: true });
+  }
+  term.onWriteParsed(keepLatestInView);
+  term.onResize(() => requestAnimationFrame(keepLatestInView));
   // Rows the terminal could give up (negative) or take (positive) so that
   // the controls and the file list end inside the window.
   function rowsToSpare() {
@@ -115,9 +129,9 @@
     },
   };
 
-  // Ctrl-Enter where a keyboard is likely; a phone has none.
+  // Ctrl-Enter where a keyboard is likely: not where a finger points.
   const startsAgain = () =>
-    window.matchMedia("(any-pointer: fine)").matches ? "New run or Ctrl-Enter starts again." : "New run starts again.";
+    window.matchMedia("(pointer: coarse)").matches ? "New run starts again." : "New run or Ctrl-Enter starts again.";
 
   function showEnd(run) {
     const { status, fault } = run.record;

@@ -52,7 +52,8 @@ const paste = (size) => `new Promise((resolve) => {
   const data = new DataTransfer();
   data.setData("text/plain", text);
   const event = new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true });
-  if (!event.clipboardData) {
+  // subtle: Firefox gives a made-up event's clipboardData nothing to read.
+  if (!event.clipboardData || event.clipboardData.getData("text/plain").length !== text.length) {
     Object.defineProperty(event, "clipboardData", { value: data });
   }
   let longestGap = 0;
