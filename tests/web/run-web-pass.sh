@@ -57,7 +57,7 @@ native=$(realpath "$native")
 step "number conversions, the WebAssembly build against the Linux build"
 "$here/check-conversions.sh" "$build"
 
-tests="$here/dialogues-in-engines.test.js $here/long-runs-in-engines.test.js"
+tests="$here/dialogues-in-engines.test.js $here/use-in-engines.test.js $here/long-runs-in-engines.test.js"
 chromium=${CHROMIUM:-$(command -v chromium || command -v chromium-browser || true)}
 if [ -n "$chromium" ]; then
   for page_test in "$here"/niz-page.test.js "$here"/page-*.test.js; do
