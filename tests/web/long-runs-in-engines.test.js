@@ -66,13 +66,12 @@ for (const engine of engines) {
     test("after 10^7 lines the page process settles and peaks near where it does after 10^4", { timeout: 1200000 }, async (t) => {
       const load = os.loadavg()[0].toFixed(1);
       const small = await measured(engine, 10 ** 4, t);
-      const middle = await measured(engine, 10 ** 6, t, { settleAtMost });
       const margin = margins[engine.name];
-      const large = await measured(engine, 10 ** 7, t, {
-        settleAtMost,
-        enough: (settled) => settled <= small.settledMB + margin.settled,
-      });
-      figures[engine.name] = { load, 1e4: small, 1e6: middle, 1e7: large };
+      // The longer listings settle alike: given the time it takes.
+      const settling = { settleAtMost, enough: (settled) => settled <= small.settledMB + margin.settled };
+      const middle = await measured(engine, 10 ** 6, t, settling);
+      const large = await measured(engine, 10 ** 7, t, settling);
+      figures[engine.name] = { load, "10^4": small, "10^6": middle, "10^7": large };
       for (const [n, f] of [["10^4", small], ["10^6", middle], ["10^7", large]]) {
         t.diagnostic(`${engine.name} at load ${load}, ${n} lines: settled ${f.settledMB} MB ` +
           `(after ${f.settledAfterSeconds} s), peak ${f.peakMB} MB, drawn in ${f.seconds} s`);

@@ -104,5 +104,19 @@ node -e '
     console.log(`web pass: ${engine} (${f.version}): ${f.dialoguesCompared} dialogues (${f.runsCompared} runs) ` +
       `compared in ${f.seconds} s; opening to first prompt ${f.openedToFirstPromptMs.median} ms ` +
       `(median), ${f.openedToFirstPromptMs.max} ms (longest); axe-core: ${axe} violations`);
-  }' "$build/timings.json"
+  }
+  const more = (name) => {
+    try {
+      return require(`${process.argv[2]}/${name}`);
+    } catch {
+      return {}; // not measured in this pass
+    }
+  };
+  for (const [engine, f] of Object.entries(more("pastes.json"))) {
+    console.log(`web pass: ${engine}: a paste blocked the page ${f["1 MB"]} ms at 1 MB, ${f["10 MB"]} ms at 10 MB`);
+  }
+  for (const [engine, f] of Object.entries(more("long-runs-in-engines.json"))) {
+    const shown = ["10^4", "10^6", "10^7"].map((n) => `${n}: ${f[n].settledMB} MB settled, ${f[n].peakMB} MB peak`);
+    console.log(`web pass: ${engine}'"'"'s page process at load ${f.load}: ${shown.join("; ")}`);
+  }' "$build/timings.json" "$build"
 step "done"
