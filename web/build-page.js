@@ -20,6 +20,7 @@ const htmlText = (text) => text.replace(/&/g, "&amp;").replace(/</g, "&lt;").rep
 // subtle: a "</script" inside inlined code would end its element early.
 const scriptSafe = (text) => text.replace(/<\/(script)/gi, "<\\/$1");
 
+const pageModules = ["report-help.js", "drawing.js", "line-input.js", "page-run.js", "page.js"];
 const parts = {
   "/*XTERM_CSS*/": read(path.join(xterm, "css", "xterm.css")),
   "/*NIZ_MODULE*/": fs.readFileSync(modulePath).toString("base64"),
@@ -28,7 +29,8 @@ const parts = {
   "/*NIZ_VERSION*/": htmlText(version),
   "/*LICENSE_TEXT*/": htmlText(read(path.join(here, "..", "LICENSE")).trimEnd()),
   "/*LOADER_JS*/": scriptSafe(read(path.join(here, "loader.js"))),
-  "/*PAGE_JS*/": scriptSafe(read(path.join(here, "page.js"))),
+  // The page's modules, each using those before it.
+  "/*PAGE_JS*/": scriptSafe(pageModules.map((name) => read(path.join(here, name))).join("\n")),
   "/*LANGUAGE_JS*/": scriptSafe(read(path.join(here, "language.js"))),
   "<!--GUIDE_SR_LATN-->": read(path.join(here, "guide-sr-latn.html")).trimEnd(),
 };
@@ -38,4 +40,4 @@ for (const [marker, text] of Object.entries(parts)) {
   page = page.replace(marker, () => text);
 }
 fs.writeFileSync(outputPath, page);
-console.log(`${outputPath}: ${page.length} bytes (module ${fs.statSync(modulePath).size} bytes)`);
+console.log(`${outputPath}: ${Buffer.byteLength(page)} bytes (module ${fs.statSync(modulePath).size} bytes)`);

@@ -108,7 +108,8 @@ class TypedLines {
 // fault, as the module's messages name them.
 const divideTraps = /divide by zero|remainder by zero|divide result unrepresentable/;
 
-// One run of the program. `io` gets output(bytes, handle), holdOutput()
+// One run of the program. `io` gets output(bytes, handle) (bytes it copies
+// what it keeps of), holdOutput()
 // (true: the run pauses after this output until resume()), paused(),
 // waiting(), fileCreated(name), ended(status, fault).
 class NizRun {
@@ -227,7 +228,8 @@ class NizRun {
         if (handle !== PageContract.standardOutput && handle !== PageContract.standardError) {
           return -1;
         }
-        this.io.output(this.memory().slice(bytes, bytes + count), handle);
+        // A view of the module's memory, good until the module runs again.
+        this.io.output(this.memory().subarray(bytes, bytes + count), handle);
         if (this.io.holdOutput()) {
           this.unwind("write");
         }

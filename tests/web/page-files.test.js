@@ -78,6 +78,8 @@ async function asksOnLeaving(page) {
 test("leaving asks first during a run and while nizovi is not downloaded, not after", async () => {
   const page = await openPage(shared.browser);
   try {
+    assert.equal(await asksOnLeaving(page), false, "a first prompt, nothing typed");
+    await page.waitForFunction(() => window.niz.record.waiting);
     await type(page, "2\r");
     assert.equal(await asksOnLeaving(page), true, "a run in progress");
     await runInPage(page, ["1 0\r", "2\r", "1\r", "1\r"]);

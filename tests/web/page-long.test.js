@@ -81,7 +81,7 @@ const sizes = [10 ** 4, 10 ** 6, ...(process.env.NIZ_WEB_LONG === "0" ? [] : [10
 
 for (const n of sizes) {
   test(`a listing of ${n} lines on the screen`, { timeout: 600000 }, async () => {
-    const page = await openPage(shared.browser, { query: "", before: probe });
+    const page = await openPage(shared.browser, { query: "?measure", before: probe });
     const browserPid = shared.browser.process().pid;
     let peak = rendererMemory(browserPid);
     const sampler = setInterval(() => {
@@ -164,7 +164,7 @@ test("memory does not grow with the output", () => {
 });
 
 test("Ctrl-C during the drawing of a long listing stops it and says so", async () => {
-  const page = await openPage(shared.browser, { query: "" });
+  const page = await openPage(shared.browser, { query: "?measure" });
   try {
     await type(page, "1000000\r");
     await page.waitForFunction(() => window.niz.record.waiting);

@@ -86,3 +86,22 @@ test("phone: the page and a listing fit 390 pixels in readable text", async () =
     await page.close();
   }
 });
+
+test("phone: opened in landscape and turned, the font and columns follow and the lines stay whole", async () => {
+  const landscape = { ...phone, width: 844, height: 390, isLandscape: true };
+  const page = await openPage(shared.browser, { viewport: landscape });
+  try {
+    const wide = await page.evaluate(() => window.niz.terminal());
+    await page.setViewport(phone);
+    await page.waitForFunction(() => window.niz.terminal().cols < 80);
+    const turned = await page.evaluate(() => window.niz.terminal());
+    assert.ok(turned.cols >= 41, `${turned.cols} columns at ${turned.fontSize} px, turned (${wide.fontSize} px before)`);
+    await runInPage(page, ["12\r", "1.25 -3\r", "1\r"], { typeChunk: tapType });
+    const shown = await page.evaluate(() => window.niz.terminal());
+    assert.ok(shown.visible.includes("       i=   12         d=        12.0000"), shown.visible.join("|"));
+    const status = await page.$eval("#status", (element) => element.textContent);
+    assert.match(status, /New run starts again\.$/, "no Ctrl-Enter on a phone");
+  } finally {
+    await page.close();
+  }
+});

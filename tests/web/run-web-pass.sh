@@ -57,7 +57,7 @@ native=$(realpath "$native")
 step "number conversions, the WebAssembly build against the Linux build"
 "$here/check-conversions.sh" "$build"
 
-tests="$here/dialogues-in-engines.test.js $here/long-runs-in-engines.test.js $here/languages-in-engines.test.js"
+tests="$here/dialogues-in-engines.test.js $here/use-in-engines.test.js $here/long-runs-in-engines.test.js $here/languages-in-engines.test.js"
 chromium=${CHROMIUM:-$(command -v chromium || command -v chromium-browser || true)}
 if [ -n "$chromium" ]; then
   for page_test in "$here"/niz-page.test.js "$here"/page-*.test.js; do
@@ -104,5 +104,19 @@ node -e '
     console.log(`web pass: ${engine} (${f.version}): ${f.dialoguesCompared} dialogues (${f.runsCompared} runs) ` +
       `compared in ${f.seconds} s; opening to first prompt ${f.openedToFirstPromptMs.median} ms ` +
       `(median), ${f.openedToFirstPromptMs.max} ms (longest); axe-core: ${axe} violations`);
-  }' "$build/timings.json"
+  }
+  const more = (name) => {
+    try {
+      return require(`${process.argv[2]}/${name}`);
+    } catch {
+      return {}; // not measured in this pass
+    }
+  };
+  for (const [engine, f] of Object.entries(more("pastes.json"))) {
+    console.log(`web pass: ${engine}: a paste blocked the page ${f["1 MB"]} ms at 1 MB, ${f["10 MB"]} ms at 10 MB`);
+  }
+  for (const [engine, f] of Object.entries(more("long-runs-in-engines.json"))) {
+    const shown = ["10^4", "10^6", "10^7"].map((n) => `${n}: ${f[n].settledMB} MB settled, ${f[n].peakMB} MB peak`);
+    console.log(`web pass: ${engine}'"'"'s page process at load ${f.load}: ${shown.join("; ")}`);
+  }' "$build/timings.json" "$build"
 step "done"

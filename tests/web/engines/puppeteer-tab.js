@@ -57,6 +57,7 @@ function tab(page, downloads) {
     waitFor: (expression, timeout = 30000) => page.waitForFunction(expression, { timeout, polling: 10 }),
     download: (selector, name, size) => downloadInto(downloads, name, size, () => page.click(selector)),
     screenshot: (file) => page.screenshot({ path: file }),
+    resize: (viewport) => page.setViewport(viewport),
     close: () => page.close(),
   };
 }

@@ -108,16 +108,7 @@ async function launch({ languages } = {}) {
     // One window serves every dialogue: each opens the page anew.
     async open(url, viewport) {
       await driver.get(url);
-      // The window's size holds MiniBrowser's own bars: the page gets the
-      // viewport's size once they are added.
-      const inner = await evaluate(driver, "({ width: window.innerWidth, height: window.innerHeight })");
-      if (inner.width !== viewport.width || inner.height !== viewport.height) {
-        const outer = await driver.manage().window().getRect();
-        await driver.manage().window().setRect({
-          width: outer.width + viewport.width - inner.width,
-          height: outer.height + viewport.height - inner.height,
-        });
-      }
+      await fitWindow(driver, viewport);
       return tab(driver, home);
     },
     // subtle: MiniBrowser and its processes hold the test file's output
@@ -159,6 +150,19 @@ async function evaluate(driver, expression) {
   return result.value;
 }
 
+// The window's size holds MiniBrowser's own bars: the page gets the
+// viewport's size once they are added.
+async function fitWindow(driver, viewport) {
+  const inner = await evaluate(driver, "({ width: window.innerWidth, height: window.innerHeight })");
+  if (inner.width !== viewport.width || inner.height !== viewport.height) {
+    const outer = await driver.manage().window().getRect();
+    await driver.manage().window().setRect({
+      width: outer.width + viewport.width - inner.width,
+      height: outer.height + viewport.height - inner.height,
+    });
+  }
+}
+
 function tab(driver, home) {
   const click = (selector) => driver.findElement(By.css(selector)).click();
   return {
@@ -190,6 +194,7 @@ function tab(driver, home) {
     async screenshot(file) {
       fs.writeFileSync(file, Buffer.from(await driver.takeScreenshot(), "base64"));
     },
+    resize: (viewport) => fitWindow(driver, viewport),
     close: async () => {},
   };
 }

@@ -1,0 +1,71 @@
+// A long screen listing in a session of an engine's own, and the memory
+// of its page process: the peak while the listing is drawn, and where it
+// settles after. The browser pass's bound and the benchmark measure alike.
+"use strict";
+const { pageMemory } = require("./page-memory");
+
+const megabytes = (bytes) => +(bytes / 2 ** 20).toFixed(1);
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The longest gap between the ticks of a 20 ms timer in the page beyond
+// its 20 ms, from the first prompt on.
+const gapProbe = `(() => {
+  window.probe = { longestGap: 0 };
+  let last = performance.now();
+  setInterval(() => {
+    const now = performance.now();
+    window.probe.longestGap = Math.max(window.probe.longestGap, now - last - 20);
+    last = now;
+  }, 20);
+  return true;
+})()`;
+
+// Lists `n` lines ("n, step 1, start 0, the screen") in a new session of
+// `engine` on `url` (the page with ?measure). Settled is the least of the
+// samples, twice a second, after the listing is shown: for `settleSeconds`,
+// and on up to `settleAtMost` while not yet `enough(settled MB)`. subtle:
+// the engines give memory back by an idle collector, tens of seconds after
+// a long listing on a loaded machine, so what stays is what the page
+// process comes down to given that time.
+async function longListing(engine, url, n, { settleSeconds = 10, settleAtMost = 10, enough = () => true } = {}) {
+  const session = await engine.launch();
+  let sampler = null;
+  try {
+    const tab = await session.open(url, { width: 820, height: 720 });
+    await tab.waitFor("window.niz && window.niz.record.waiting");
+    await tab.evaluate(gapProbe);
+    let peak = pageMemory(engine.name, session.pid);
+    sampler = setInterval(() => {
+      peak = Math.max(peak, pageMemory(engine.name, session.pid));
+    }, 100);
+    const started = Date.now();
+    for (const answer of [`${n}\r`, "1 0\r", "1\r"]) {
+      await tab.waitFor("window.niz.record.waiting");
+      await tab.type(answer);
+    }
+    await tab.waitFor("window.niz.record.shownMs !== null", 1800000);
+    const seconds = (Date.now() - started) / 1000;
+    let settled = Infinity;
+    let waited = 0;
+    while (waited < settleSeconds || (waited < settleAtMost && !enough(megabytes(settled)))) {
+      await sleep(500);
+      waited += 0.5;
+      settled = Math.min(settled, pageMemory(engine.name, session.pid));
+    }
+    clearInterval(sampler);
+    const got = await tab.evaluate("({ status: window.niz.record.status, gap: window.probe.longestGap })");
+    return {
+      status: got.status,
+      seconds,
+      peakMB: megabytes(peak),
+      settledMB: megabytes(settled),
+      settledAfterSeconds: waited,
+      longestTimerGapMs: +got.gap.toFixed(1),
+    };
+  } finally {
+    clearInterval(sampler);
+    await session.close();
+  }
+}
+
+module.exports = { longListing, megabytes };
