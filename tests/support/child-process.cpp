@@ -265,6 +265,11 @@ bool devicesCanBeHidden(std::string& why) {
 }
 
 bool writeLimitsCanBeSet(std::string& why) {
+#if defined(NIZ_EMULATOR)
+  // A filter would judge the emulator's own calls, by the host's numbers.
+  why = "qemu-user refuses seccomp filters";
+  return false;
+#endif
   return succeedsInAChild([] { return limitOutputWrites(4096); }, "no seccomp filter can be set",
                           why);
 }
