@@ -19,21 +19,26 @@ elif [[ "${arches[*]}" == all ]]; then
   arches=(i686 armhf s390x aarch64)
 fi
 jobs="$(nproc)"
-cpuFile="$(mktemp)"
-trap 'rm -f "$cpuFile"' EXIT
-
-# Sets cpu to the processor time of the children so far, in whole seconds.
-# subtle: `times` runs in this shell, not in $(...), whose new process would
-# have no children yet.
-childCpu() {
-  times >"$cpuFile"
-  cpu="$(tail -n 1 "$cpuFile" | awk '{ split($1, u, /[ms]/); split($2, s, /[ms]/)
-    printf "%d", u[1] * 60 + u[2] + s[1] * 60 + s[2] }')"
-}
 
 # The value of `setting` in the toolchain file of `arch`.
 toolchainSetting() {
   sed -n "s/^set($2 \(.*\))$/\1/p" "cmake/linux-$1.cmake"
+}
+
+# Builds and tests one architecture with its emulator `qemu`.
+buildAndTest() {
+  local build="build-cross-$1"
+  cmake -S . -B "$build" --toolchain "cmake/linux-$1.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DBUILD_TESTING=ON -DNIZ_BENCH=OFF -DNIZ_WERROR=ON >/dev/null
+  cmake --build "$build" -j"$jobs"
+  # The packages and their reproducibility are the host's: the plain pass
+  # builds them.
+  ctest --test-dir "$build" --output-on-failure --no-tests=error -j"$jobs" -LE package-build
+  # Each test program is one ctest test here; name what skipped inside.
+  local skipped
+  skipped="$(grep -h '^\[  SKIPPED \] [A-Za-z]' "$build/Testing/Temporary/LastTest.log" |
+    sed 's/^\[  SKIPPED \] //; s/ (.*//' | sort -u | paste -sd ' ' || true)"
+  echo "cross pass $1: skipped under $2: ${skipped:-none}"
 }
 
 for arch in "${arches[@]}"; do
@@ -51,20 +56,6 @@ for arch in "${arches[@]}"; do
     echo "cross pass $arch skipped: not installed: ${missing[*]}"
     continue
   fi
-  started=$SECONDS
-  childCpu
-  startedCpu=$cpu
-  build="build-cross-$arch"
-  cmake -S . -B "$build" --toolchain "cmake/linux-$arch.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DBUILD_TESTING=ON -DNIZ_BENCH=OFF -DNIZ_WERROR=ON >/dev/null
-  cmake --build "$build" -j"$jobs"
-  # The packages and their reproducibility are the host's: the plain pass
-  # builds them.
-  ctest --test-dir "$build" --output-on-failure --no-tests=error -j"$jobs" -LE package-build
-  # Each test program is one ctest test here; name what skipped inside.
-  skipped="$(grep -h '^\[  SKIPPED \] [A-Za-z]' "$build/Testing/Temporary/LastTest.log" |
-    sed 's/^\[  SKIPPED \] //; s/ (.*//' | sort -u | paste -sd ' ' || true)"
-  echo "cross pass $arch: skipped under $qemu: ${skipped:-none}"
-  childCpu
-  echo "cross pass $arch: $((SECONDS - started)) s ($((cpu - startedCpu)) s of processor time)"
+  TIMEFORMAT="cross pass $arch: %0R s (%0U s user and %0S s system processor time)"
+  time buildAndTest "$arch" "$qemu"
 done
