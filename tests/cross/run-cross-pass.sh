@@ -28,8 +28,12 @@ toolchainSetting() {
 # Builds and tests one architecture with its emulator `qemu`.
 buildAndTest() {
   local build="build-cross-$1"
-  cmake -S . -B "$build" --toolchain "cmake/linux-$1.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DBUILD_TESTING=ON -DNIZ_BENCH=OFF -DNIZ_WERROR=ON >/dev/null
+  # Optimised as the package is (-O2, across files), but without debug
+  # information, which costs a third of the build; not -O3, at which GCC 12
+  # warns falsely (-Wrestrict) about the tests' string inserts.
+  cmake -S . -B "$build" --toolchain "cmake/linux-$1.cmake" -DCMAKE_BUILD_TYPE=Release \
+    "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DBUILD_TESTING=ON -DNIZ_BENCH=OFF -DNIZ_WERROR=ON \
+    >/dev/null
   cmake --build "$build" -j"$jobs"
   # The packages and their reproducibility are the host's: the plain pass
   # builds them.
