@@ -14,8 +14,8 @@
 #include <unistd.h>
 
 #include "support/child-process.h"
-#include "support/program-runner.h"
 #include "support/process-view.h"
+#include "support/program-runner.h"
 
 namespace niz::testing {
 namespace {
