@@ -9,7 +9,8 @@
 # says so and is skipped.
 #
 #   bash tests/run-all.sh          the whole suite (about 13 minutes on
-#                                  2 cores, after the installs)
+#                                  2 cores, after the installs, and the
+#                                  cross pass's 6)
 #   bash tests/run-all.sh --quick  the plain build and its tests, but for the
 #                                  two builds of everything compared
 #   bash tests/run-all.sh --all-arches  the whole suite with the cross
