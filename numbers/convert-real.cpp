@@ -3,6 +3,7 @@
 #include "numbers/convert-real.h"
 
 #include <array>
+#include <cfloat>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -153,6 +154,13 @@ RealConversion roundToDouble(const RealScan& scan, std::int64_t power) {
   }
   return RealConversion{0.0, ErrorId::None};
 }
+
+// subtle: one rounding needs doubles computed as doubles. The x87 unit
+// (32-bit x86 without SSE2 math) rounds to 64 bits of significand first and
+// to 53 on a store, now and then to the other neighbour; CMakeLists.txt
+// builds 32-bit x86 with SSE2 math.
+static_assert(FLT_EVAL_METHOD == 0 || FLT_EVAL_METHOD == 1,
+              "doubles must be computed as doubles: on 32-bit x86, -msse2 -mfpmath=sse");
 
 // Powers of ten that a double holds exactly.
 constexpr std::array<double, 23> exactPowers{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,

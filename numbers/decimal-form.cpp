@@ -5,28 +5,42 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "numbers/decimal-digits.h"
+#include "numbers/wide-product.h"
 #include "platform/real-chars.h"
 
 namespace niz {
 namespace {
 
-__extension__ typedef unsigned __int128 Wide;
-
 constexpr std::uint64_t lowestDigits{1'000'000'000'000'000};  // 10^15, the least 16-digit value
 constexpr std::uint64_t beyondDigits{10'000'000'000'000'000}; // 10^16, one past the greatest
 constexpr std::int32_t largestScale{22};                      // 2^53 x 10^22 still fits 128 bits
 constexpr std::int32_t largestShift{74};                      // 2^53 x 2^74 still fits 128 bits
+constexpr std::size_t largestPower64{19};                     // 10^19, the last below 2^64
 
-constexpr std::array<Wide, 39> powersOfTen{[] {
-  std::array<Wide, 39> powers{};
-  Wide power{1};
-  for (Wide& entry : powers) {
+// 10^0 to 10^38, all of them that 128 bits hold.
+constexpr std::array<WideProduct, 39> powersOfTen{[] {
+  std::array<WideProduct, 39> powers{};
+  for (std::size_t power{0}; power < powers.size(); ++power) {
+    powers[power] = power <= largestPower64 ? WideProduct{0, decimalPowers[power]}
+                                            : wideProduct(decimalPowers[power - largestPower64],
+                                                          decimalPowers[largestPower64]);
+  }
+  return powers;
+}()};
+
+// 5^0 to 5^13, all of them below 2^32.
+constexpr std::array<std::uint64_t, 14> powersOfFive{[] {
+  std::array<std::uint64_t, 14> powers{};
+  std::uint64_t power{1};
+  for (std::uint64_t& entry : powers) {
     entry = power;
-    power *= 10;
+    power *= 5;
   }
   return powers;
 }()};
@@ -37,11 +51,65 @@ struct Rounded {
   std::int32_t decpt;   // the decimal exponent of the form
 };
 
-// quotient + remainder / (2 x half), rounded to nearest with ties to an even
-// last digit, as the library rounds an exact tie.
-std::uint64_t roundedQuotient(Wide quotient, Wide remainder, Wide half) {
-  const bool up{remainder > half || (remainder == half && (quotient & 1U) != 0U)};
-  return static_cast<std::uint64_t>(quotient) + (up ? 1U : 0U);
+// The quotient rounded to nearest, given how the remainder compares with
+// half the divisor; ties go to an even last digit, as the library rounds
+// an exact tie.
+std::uint64_t roundedQuotient(std::uint64_t quotient, std::strong_ordering remainderToHalf) {
+  const bool up{remainderToHalf > 0 || (remainderToHalf == 0 && (quotient & 1U) != 0U)};
+  return quotient + (up ? 1U : 0U);
+}
+
+// 2^power, for power from 0 to 127.
+WideProduct powerOfTwo(std::int32_t power) {
+  return power >= 64 ? WideProduct{std::uint64_t{1} << (power - 64), 0}
+                     : WideProduct{0, std::uint64_t{1} << power};
+}
+
+// wide modulo 2^count, for count from 1 to 127.
+WideProduct lowBits(WideProduct wide, std::int32_t count) {
+  return count >= 64 ? WideProduct{wide.high & ((std::uint64_t{1} << (count - 64)) - 1), wide.low}
+                     : WideProduct{0, wide.low & ((std::uint64_t{1} << count) - 1)};
+}
+
+// wide / 2^shift, for shift from 1 to 127; a quotient above 64 bits, more
+// than any 16 digits, comes out as all ones.
+std::uint64_t shiftedDown(WideProduct wide, std::int32_t shift) {
+  if (shift >= 64) {
+    return wide.high >> (shift - 64);
+  }
+  if ((wide.high >> shift) != 0) {
+    return UINT64_MAX;
+  }
+  return (wide.high << (64 - shift)) | (wide.low >> shift);
+}
+
+// m x 2^shift as 128 bits, for m below 2^53 and shift up to largestShift.
+WideProduct shiftedUp(std::uint64_t m, std::int32_t shift) {
+  return shift >= 64  ? WideProduct{m << (shift - 64), 0}
+         : shift == 0 ? WideProduct{0, m}
+                      : WideProduct{m >> (64 - shift), m << shift};
+}
+
+// m x 10^scale as 128 bits, for m below 2^53 and scale up to largestScale:
+// m x 10^(scale - 19) still fits 64 bits.
+WideProduct scaledByTen(std::uint64_t m, std::int32_t scale) {
+  const auto power{static_cast<std::size_t>(scale)};
+  const std::size_t outside{power > largestPower64 ? power - largestPower64 : 0};
+  return wideProduct(m * decimalPowers[outside], decimalPowers[power - outside]);
+}
+
+struct Division {
+  WideProduct quotient;    // the whole quotient
+  std::uint64_t remainder; // below the divisor
+};
+
+// wide / divisor for a divisor below 2^32, in three 64-bit divisions of
+// 32-bit pieces; no 128-bit division is needed.
+Division dividedBy(WideProduct wide, std::uint64_t divisor) {
+  constexpr std::uint64_t lowHalf{0xFFFF'FFFFU};
+  const std::uint64_t upper{((wide.high % divisor) << 32) | (wide.low >> 32)};
+  const std::uint64_t lower{((upper % divisor) << 32) | (wide.low & lowHalf)};
+  return {{wide.high / divisor, ((upper / divisor) << 32) | (lower / divisor)}, lower % divisor};
 }
 
 // floor(log10(2^power)) or one less; the callers correct the estimate.
@@ -59,8 +127,8 @@ std::optional<Rounded> roundFraction(std::uint64_t m, std::int32_t shift, std::i
     if (scale < 0 || scale > largestScale || shift < 1 || shift > 127) {
       return std::nullopt;
     }
-    const Wide scaled{Wide{m} * powersOfTen[static_cast<std::size_t>(scale)]};
-    const Wide quotient{scaled >> shift};
+    const WideProduct scaled{scaledByTen(m, scale)};
+    const std::uint64_t quotient{shiftedDown(scaled, shift)};
     if (quotient >= beyondDigits) {
       --scale;
       continue;
@@ -69,8 +137,8 @@ std::optional<Rounded> roundFraction(std::uint64_t m, std::int32_t shift, std::i
       ++scale;
       continue;
     }
-    const Wide remainder{scaled & ((Wide{1} << shift) - 1)};
-    return Rounded{roundedQuotient(quotient, remainder, Wide{1} << (shift - 1)), 16 - scale};
+    return Rounded{roundedQuotient(quotient, lowBits(scaled, shift) <=> powerOfTwo(shift - 1)),
+                   16 - scale};
   }
   return std::nullopt;
 }
@@ -80,7 +148,7 @@ std::optional<Rounded> roundInteger(std::uint64_t m, std::int32_t shift) {
   if (shift > largestShift) {
     return std::nullopt;
   }
-  const Wide whole{Wide{m} << shift};
+  const WideProduct whole{shiftedUp(m, shift)};
   std::size_t length{16};
   while (length < powersOfTen.size() && whole >= powersOfTen[length]) {
     ++length;
@@ -88,10 +156,22 @@ std::optional<Rounded> roundInteger(std::uint64_t m, std::int32_t shift) {
   const std::size_t dropped{length - 16};
   const auto decpt{static_cast<std::int32_t>(length)};
   if (dropped == 0) {
-    return Rounded{static_cast<std::uint64_t>(whole), decpt};
+    return Rounded{whole.low, decpt};
   }
-  const Wide divisor{powersOfTen[dropped]};
-  return Rounded{roundedQuotient(whole / divisor, whole % divisor, divisor / 2), decpt};
+  // whole / 10^dropped is m x 2^(shift - dropped) / 5^dropped. subtle:
+  // dropped never exceeds shift, since m x 2^shift below 2^(53 + shift) has
+  // at most 0.96 + 0.302 x shift digits beyond 16; and 5^dropped, at most
+  // 5^23, is two divisors below 2^32.
+  const auto twos{static_cast<std::int32_t>(dropped)};
+  const std::size_t firstFives{dropped < powersOfFive.size() ? dropped : powersOfFive.size() - 1};
+  const std::uint64_t firstDivisor{powersOfFive[firstFives]};
+  const Division first{dividedBy(shiftedUp(m, shift - twos), firstDivisor)};
+  const Division second{dividedBy(first.quotient, powersOfFive[dropped - firstFives])};
+  // The remainder by 10^dropped is 2^dropped times this one, by 5^dropped;
+  // so is half of 10^dropped times half of 5^dropped.
+  const std::uint64_t remainder{second.remainder * firstDivisor + first.remainder};
+  const std::uint64_t fives{firstDivisor * powersOfFive[dropped - firstFives]};
+  return Rounded{roundedQuotient(second.quotient.low, 2 * remainder <=> fives), decpt};
 }
 
 // The eight digits of `value` (below 10^8) at `into`: two halves of four,

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
@@ -20,6 +21,11 @@
 #include <unistd.h>
 
 namespace niz::platform {
+
+// A record's offset is 64 bits; so must the system's be (CMakeLists.txt
+// names the 64-bit file interface for 32-bit targets).
+static_assert(sizeof(off_t) == sizeof(std::int64_t), "build with _FILE_OFFSET_BITS=64");
+
 namespace {
 
 bool isRefusal(int error) {

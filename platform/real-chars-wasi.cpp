@@ -1,5 +1,5 @@
 // Text to double and back through the C library, whose strtod and printf
-// convert exactly, for the WebAssembly build.
+// convert exactly, for the WebAssembly build and for 32-bit x86.
 #include "platform/real-chars.h"
 
 #include <array>

@@ -8,9 +8,11 @@
 
 namespace niz::platform {
 
-#if defined(_LIBCPP_VERSION) && defined(__wasi__)
+#if (defined(_LIBCPP_VERSION) && defined(__wasi__)) || (defined(__GLIBCXX__) && defined(__i386__))
 // The WebAssembly build's C++ library has no from_chars(double), and its
-// to_chars brings tables that nearly double the module: there the
+// to_chars brings tables that nearly double the module. libstdc++'s
+// from_chars for 32-bit x86 is built for the x87 unit, which rounds twice:
+// "55621476215686e21" comes out one double above the nearest. There the
 // C library's exact conversions serve (real-chars-wasi.cpp).
 
 // As std::from_chars in the general form.

@@ -2,23 +2,31 @@
 # Builds and runs the whole test suite: the house format of every source
 # file; a plain build with every test; one under AddressSanitizer and
 # UndefinedBehaviorSanitizer; a short run of every fuzz target; the Windows
-# program under Wine; and the program built for the browser. Warnings are
+# program under Wine; the program and its tests built for other
+# architectures, under qemu-user; and the program built for the browser. Warnings are
 # errors in every build. First installs the Debian 12 packages that are
 # missing (as root, or through sudo); a pass whose tools are still missing
 # says so and is skipped.
 #
 #   bash tests/run-all.sh          the whole suite (about 13 minutes on
-#                                  2 cores, after the installs)
+#                                  2 cores, after the installs, and the
+#                                  cross pass's 6)
 #   bash tests/run-all.sh --quick  the plain build and its tests, but for the
 #                                  two builds of everything compared
+#   bash tests/run-all.sh --all-arches  the whole suite with the cross
+#                                  pass on i686, armhf, s390x and aarch64,
+#                                  not only on i686 and s390x (the same:
+#                                  NIZ_CROSS_ARCHES=all)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 quick=false
+crossArches="${NIZ_CROSS_ARCHES:-}"
 case "${1:-}" in
   "") ;;
   --quick) quick=true ;;
+  --all-arches) crossArches=all ;;
   *)
-    echo "usage: bash tests/run-all.sh [--quick]" >&2
+    echo "usage: bash tests/run-all.sh [--quick | --all-arches]" >&2
     exit 2
     ;;
 esac
@@ -51,7 +59,9 @@ if ! $quick; then
     g++-mingw-w64-x86-64-posix wine wine64 googletest
     chromium firefox-esr webkit2gtk-driver xvfb xauth locales
     clang-14 lld-14 llvm-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
-    libclang-rt-14-dev-wasm32 binaryen)
+    libclang-rt-14-dev-wasm32 binaryen
+    g++-i686-linux-gnu g++-arm-linux-gnueabihf g++-s390x-linux-gnu g++-aarch64-linux-gnu
+    qemu-user-static)
   # subtle: a Node.js from elsewhere (NodeSource's, say) brings its own npm and
   # conflicts with Debian's; Debian's are installed only where there is none.
   command -v node >/dev/null || packages+=(nodejs)
@@ -111,6 +121,11 @@ if [[ -f tests/windows/run-windows-pass.sh ]]; then
   bash tests/windows/run-windows-pass.sh build
   pass_done "Windows pass"
 fi
+
+# The program and its tests on other architectures, under qemu-user.
+# shellcheck disable=SC2086 # the architectures are words
+bash tests/cross/run-cross-pass.sh $crossArches
+pass_done "cross pass"
 
 if [[ -f tests/web/run-web-pass.sh ]]; then
   NIZ_NATIVE=build/niz bash tests/web/run-web-pass.sh build-web

@@ -1,6 +1,9 @@
 // Runs that end with a run-time error during the dialogue.
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -168,7 +171,16 @@ TEST(ConsoleErrors, LargeCountsUnderAMemoryLimit) {
       // The check runs its counter up to 2147483647 and stops there.
       {"2147483647\n0 0\n", beforeChoice, consoleReport("F6501", "end of file encountered"), 1},
   };
-  for (const Case& row : cases) {
+#if defined(NIZ_EMULATOR)
+  // subtle: emulated, the 2^31 additions of the last row take 15 to 30 s,
+  // past the run's time limit; the native build runs it.
+  const std::span<const Case> rows{cases, std::size(cases) - 1};
+  std::cout << "[          ] under qemu-user the row for n = 2147483647 with b = 0 is not run: "
+               "its 2^31 additions outlast the run's time limit there\n";
+#else
+  const std::span<const Case> rows{cases};
+#endif
+  for (const Case& row : rows) {
     const WorkDirectory directory;
     const auto result{runWithPipes(row.input, directory.path(), limits)};
     const std::string input{"input \"" + visible(row.input) + "\""};

@@ -9,16 +9,13 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <random>
 #include <string>
 #include <string_view>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -27,6 +24,7 @@
 #include "e2e/transcript.h"
 #include "support/child-process.h"
 #include "support/ending-signals.h"
+#include "support/process-view.h"
 #include "support/program-runner.h"
 
 namespace niz::e2e {
@@ -41,6 +39,7 @@ using testing::notOpen;
 using testing::Pipe;
 using testing::readFileBytes;
 using testing::ResourceLimits;
+using testing::runsTheProgram;
 using testing::WorkDirectory;
 
 // Large enough that the records go out in many held pieces and that their
@@ -51,22 +50,10 @@ using testing::WorkDirectory;
 constexpr int elementCount{testing::builtWithAddressSanitizer() ? 12000 : 99999};
 constexpr std::size_t recordSize{82};
 
-std::string procText(pid_t child, const char* entry) {
-  std::ifstream file{"/proc/" + std::to_string(child) + "/" + entry};
-  return {std::istreambuf_iterator<char>{file}, std::istreambuf_iterator<char>{}};
-}
-
 // The child sleeps in a read of standard input: with every answer up to the
 // choice given at once, that is the wait for the count of records.
 bool waitsForInput(pid_t child) {
-  const std::string call{procText(child, "syscall")};
-  return call.starts_with(std::to_string(SYS_read) + " 0x0 ");
-}
-
-bool runsTheProgram(pid_t child) {
-  std::error_code failed;
-  const fs::path image{fs::read_symlink("/proc/" + std::to_string(child) + "/exe", failed)};
-  return !failed && image == fs::path{NIZ_PROGRAM};
+  return testing::sleepsIn(child, testing::watchedCalls.read, "0x0");
 }
 
 // Waits up to `limit` for `condition`; false when the time ran out.
@@ -210,8 +197,8 @@ std::string traceOf(int run, int signal, const Moment& moment) {
   if (!bySent) {
     return ::testing::AssertionFailure() << describeStatus(got.waitStatus);
   }
-  if (!got.standardError.empty()) {
-    return ::testing::AssertionFailure() << "a report for a signal: " << got.standardError;
+  if (const std::string error{testing::withoutEmulatorNotes(got.standardError)}; !error.empty()) {
+    return ::testing::AssertionFailure() << "a report for a signal: " << error;
   }
   const std::string records{got.records.value_or("")};
   if (records.size() % recordSize != 0) {
@@ -383,9 +370,9 @@ TEST(EndingSignals, AnInterruptEndsAListingStuckOnAStalledPipe) {
   closeIfOpen(in.readEnd);
   closeIfOpen(out.writeEnd);
   ASSERT_GE(child, 0);
-  const bool stalled{awaitCondition(
-      [&] { return procText(child, "syscall").starts_with(std::to_string(SYS_write) + " 0x1 "); },
-      std::chrono::seconds{5})};
+  const bool stalled{
+      awaitCondition([&] { return testing::sleepsIn(child, testing::watchedCalls.write, "0x1"); },
+                     std::chrono::seconds{5})};
   EXPECT_TRUE(stalled) << "the listing never waited on its pipe";
   ::kill(child, SIGINT);
   int waitStatus{0};

@@ -35,6 +35,8 @@ const RealCase realCases[] = {
     {"1.5e+2", 0, 150.0, ok},
     {"1.5-2", 0, 0.015, ok},
     {"-1.5D-1", 0, -0.15, ok},
+    // Rounded twice by the x87 unit of 32-bit x86, to the double above.
+    {"55621476215686e21", 0, 55621476215686e21, ok},
     {".5", 0, 0.5, ok},
     {"5.", 0, 5.0, ok},
     {"5", 0, 5.0, ok},

@@ -185,7 +185,12 @@ bool limitOutputWrites(std::uint32_t limit) {
       !limitOutputWrites(*plan.limits->outputWriteLimit)) {
     ::_exit(122);
   }
+#if defined(NIZ_EMULATOR)
+  // subtle: named, not left to binfmt_misc, which may not be registered.
+  ::execl(NIZ_EMULATOR, NIZ_EMULATOR, NIZ_PROGRAM, static_cast<char*>(nullptr));
+#else
   ::execl(NIZ_PROGRAM, NIZ_PROGRAM, static_cast<char*>(nullptr));
+#endif
   constexpr char complaint[]{"cannot start " NIZ_PROGRAM "\n"};
   [[maybe_unused]] const auto ignored{::write(2, complaint, sizeof complaint - 1)};
   ::_exit(127);
@@ -260,6 +265,11 @@ bool devicesCanBeHidden(std::string& why) {
 }
 
 bool writeLimitsCanBeSet(std::string& why) {
+#if defined(NIZ_EMULATOR)
+  // A filter would judge the emulator's own calls, by the host's numbers.
+  why = "qemu-user refuses seccomp filters";
+  return false;
+#endif
   return succeedsInAChild([] { return limitOutputWrites(4096); }, "no seccomp filter can be set",
                           why);
 }

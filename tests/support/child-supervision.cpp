@@ -8,16 +8,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <poll.h>
-#include <sstream>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "support/child-process.h"
+#include "support/process-view.h"
 #include "support/program-runner.h"
 
 namespace niz::testing {
@@ -79,20 +76,9 @@ void feedAvailable(Feed& feed) {
   }
 }
 
-std::string procText(pid_t child, const char* entry) {
-  std::ifstream file{"/proc/" + std::to_string(child) + "/" + entry};
-  return {std::istreambuf_iterator<char>{file}, std::istreambuf_iterator<char>{}};
-}
-
 // The child sleeps inside read(0, ...): it has written everything that
 // comes before its next typed line.
-bool waitsForStandardInput(pid_t child) {
-  std::istringstream call{procText(child, "syscall")};
-  std::string number;
-  std::string descriptor;
-  call >> number >> descriptor;
-  return number == std::to_string(SYS_read) && descriptor == "0x0";
-}
+bool waitsForStandardInput(pid_t child) { return sleepsIn(child, watchedCalls.read, "0x0"); }
 
 // Read calls the child has completed so far.
 std::uint64_t completedReads(pid_t child) {

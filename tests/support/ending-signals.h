@@ -13,7 +13,16 @@ namespace niz::testing {
 inline std::vector<int> endingSignals() {
   std::vector<int> signals{SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGUSR1,   SIGUSR2, SIGALRM,
                            SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT, SIGXCPU};
-  for (int signal{SIGRTMIN}; signal <= SIGRTMAX; ++signal) {
+#if defined(NIZ_EMULATOR)
+  // subtle: qemu-user maps the target's real-time signals from the host C
+  // library's first one, two above the kernel's, and so has no host signal
+  // for the target's last two: it can neither catch nor deliver them, and
+  // they are not sent there.
+  const int last{SIGRTMAX - 2};
+#else
+  const int last{SIGRTMAX};
+#endif
+  for (int signal{SIGRTMIN}; signal <= last; ++signal) {
     signals.push_back(signal);
   }
   return signals;

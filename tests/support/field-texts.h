@@ -20,7 +20,7 @@ inline constexpr std::string_view nearDigits{nearDigitBytes, sizeof nearDigitByt
 // A byte that is no digit: one next to the digits, or any from 0x80 on.
 inline char strayByte(std::mt19937_64& random) {
   if (random() % 2 == 0) {
-    return nearDigits[random() % nearDigits.size()];
+    return nearDigits[static_cast<std::size_t>(random() % nearDigits.size())];
   }
   return static_cast<char>(0x80 + random() % 0x80);
 }
@@ -54,7 +54,7 @@ inline std::string fieldText(std::mt19937_64& random, int mostDigits, bool point
     text.insert(text.begin() + at, '.');
   }
   if (random() % 4 == 0) {
-    const auto at{random() % (text.size() + 1)};
+    const auto at{static_cast<std::size_t>(random() % (text.size() + 1))};
     if (at < text.size() && random() % 2 == 0) {
       text[at] = strayByte(random);
     } else {

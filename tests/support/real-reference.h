@@ -3,12 +3,14 @@
 // keeps), for random doubles and for values next to a rounding tie.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <utility>
@@ -25,19 +27,59 @@ inline std::string decimalText(long double value, int digits) {
   return text;
 }
 
-// Texts with 18 significant digits that lie next to the tie halfway from
-// `value` up to the next double: its nearest 18-digit decimal and the
-// decimals one unit in the last digit below and above. Above the largest
-// double the tie is the overflow bound.
-inline std::vector<std::string> tieNeighbours(double value) {
-  const double next{std::nextafter(value, std::numeric_limits<double>::infinity())};
-  long double tie{};
-  if (std::isinf(next)) {
-    tie = static_cast<long double>(value) + std::ldexp(1.0L, 970);
-  } else {
-    tie = (static_cast<long double>(value) + static_cast<long double>(next)) / 2;
+// |value| to 60 significant digits, as digits x 10^power: far more than an
+// 18-digit text needs.
+struct DecimalDigits {
+  std::string digits; // the digits, leading zeros allowed
+  int power;          // the power of ten of the last digit
+};
+
+inline DecimalDigits digitsOf(double value) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%.59e", std::fabs(value));
+  const std::string shown{text};
+  const std::size_t mark{shown.find('e')};
+  return {shown.substr(0, 1) + shown.substr(2, mark - 2), std::stoi(shown.substr(mark + 1)) - 59};
+}
+
+// The 18 leading digits of half the sum of the magnitudes of `values` as
+// decimalText writes them, for targets whose long double is no wider than
+// a double (armhf): a decimal sum, times 5 and one place down.
+inline std::string halfSumText(std::initializer_list<double> values) {
+  std::vector<DecimalDigits> terms;
+  int lower{std::numeric_limits<int>::max()};
+  for (const double value : values) {
+    terms.push_back(digitsOf(value));
+    lower = std::min(lower, terms.back().power);
   }
-  const std::string nearest{decimalText(tie, 18)};
+  std::size_t length{0};
+  for (DecimalDigits& term : terms) {
+    term.digits.append(static_cast<std::size_t>(term.power - lower), '0');
+    length = std::max(length, term.digits.size() + 2);
+  }
+  std::string half(length, '0');
+  int carry{0};
+  for (std::size_t place{0}; place < length; ++place) {
+    int digit{carry};
+    for (const DecimalDigits& term : terms) {
+      if (place < term.digits.size()) {
+        digit += (term.digits[term.digits.size() - 1 - place] - '0') * 5;
+      }
+    }
+    half[length - 1 - place] = static_cast<char>('0' + digit % 10);
+    carry = digit / 10;
+  }
+  half.erase(0, std::min(half.find_first_not_of('0'), half.size() - 1));
+  const int exponent{lower - 1 + static_cast<int>(half.size()) - 1};
+  half.resize(std::max<std::size_t>(half.size(), 18), '0');
+  char tail[16];
+  std::snprintf(tail, sizeof tail, "e%+03d", exponent);
+  return half.substr(0, 1) + "." + half.substr(1, 17) + tail;
+}
+
+// `nearest`, an 18-digit text, and the 18-digit texts one unit in the last
+// digit below and above it.
+inline std::vector<std::string> neighboursOf(const std::string& nearest) {
   // The 18 digits as an integer, and the exponent after them.
   const std::size_t exponentAt{nearest.find('e')};
   std::string digits{nearest.substr(0, exponentAt)};
@@ -56,6 +98,27 @@ inline std::vector<std::string> tieNeighbours(double value) {
                     exponent);
   }
   return texts;
+}
+
+// Texts with 18 significant digits that lie next to the tie halfway from
+// `value` up to the next double: its nearest 18-digit decimal and the
+// decimals one unit in the last digit below and above. Above the largest
+// double the tie is the overflow bound.
+inline std::vector<std::string> tieNeighbours(double value) {
+  const double next{std::nextafter(value, std::numeric_limits<double>::infinity())};
+  if constexpr (std::numeric_limits<long double>::digits < 54) {
+    // No long double holds the tie: its 18 digits come from a decimal sum.
+    const std::string half{std::isinf(next) ? halfSumText({value, value, std::ldexp(1.0, 971)})
+                                            : halfSumText({value, next})};
+    return neighboursOf((value < 0 ? "-" : "") + half);
+  }
+  long double tie{};
+  if (std::isinf(next)) {
+    tie = static_cast<long double>(value) + std::ldexp(1.0L, 970);
+  } else {
+    tie = (static_cast<long double>(value) + static_cast<long double>(next)) / 2;
+  }
+  return neighboursOf(decimalText(tie, 18));
 }
 
 // What convertReal must give for `text` (at most 18 significant digits, no

@@ -7,18 +7,16 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <netinet/in.h>
 #include <string>
 #include <sys/socket.h>
-#include <sys/syscall.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
 
 #include "support/child-process.h"
 #include "support/child-supervision.h"
+#include "support/process-view.h"
 
 namespace niz::testing {
 namespace {
@@ -118,11 +116,6 @@ Pipe pipeUnlessClosed(Stream stream) {
   return stream == Stream::Closed ? Pipe{notOpen, notOpen} : makePipe();
 }
 
-std::string procText(pid_t child, const char* entry) {
-  std::ifstream file{"/proc/" + std::to_string(child) + "/" + entry};
-  return {std::istreambuf_iterator<char>{file}, std::istreambuf_iterator<char>{}};
-}
-
 // The child has ended (a zombie) or sleeps in poll, which is how it waits
 // for input that is not there yet.
 bool endedOrPolling(pid_t child) {
@@ -133,7 +126,8 @@ bool endedOrPolling(pid_t child) {
   }
   const std::string call{procText(child, "syscall")};
   const std::string number{call.substr(0, call.find(' '))};
-  return number == std::to_string(SYS_poll) || number == std::to_string(SYS_ppoll);
+  return number == std::to_string(watchedCalls.poll) ||
+         number == std::to_string(watchedCalls.ppoll);
 }
 
 // Gives up after a few seconds; the run then goes on and shows what happened.
