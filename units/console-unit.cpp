@@ -192,8 +192,6 @@ RecordRoom consoleRecordRoom(IoStatement& statement, std::size_t length, std::si
 // As endWriteRecord for each record of text: the line end over its carriage
 // control, then the text, held and checked together. The statement counts
 // no characters of them, as at the end of a record: none went to the buffer.
-// subtle: after every record is filled, for a record's fill may write blanks
-// over the place of the next record's line end.
 void endPlacedConsoleRecords(IoStatement& statement, const RecordRoom& room, std::size_t,
                              std::size_t count) {
   for (std::size_t index{0}; index < count; ++index) {
