@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 #include "numbers/decimal-digits.h"
@@ -97,7 +96,7 @@ constexpr std::string_view characterFieldText(std::int32_t w, std::string_view v
 inline char* editCharacterField(char* end, std::int32_t w, std::string_view value) {
   const std::string_view text{characterFieldText(w, value)};
   char* const first{end - text.size()};
-  copyRun(text.data(), text.size(), first);
+  std::copy(text.begin(), text.end(), first);
   return first;
 }
 

@@ -137,7 +137,7 @@ void takeCharacterField(Source& source, const Item& value, std::int32_t w) {
     if (const std::string_view field{source.ahead(w)}; !holdsLineEnd(field)) {
       source.skip(w);
       const std::int32_t stored{std::min(w, length)};
-      copyRun(field.data(), static_cast<std::size_t>(stored), target);
+      std::copy_n(field.data(), stored, target);
       std::fill(target + stored, target + length, ' ');
       return;
     }
