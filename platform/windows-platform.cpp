@@ -100,14 +100,17 @@ LONG WINAPI onException(EXCEPTION_POINTERS* exception) {
   return EXCEPTION_CONTINUE_SEARCH;
 }
 
-// Every byte, in as many transfers as the handle takes.
-WriteOutcome writeAll(Handle handle, std::span<const char> bytes) {
+// Every byte, in as many transfers as the handle takes: from `offset` of a
+// file, or where the handle stands without one.
+WriteOutcome writeAll(Handle handle, std::span<const char> bytes,
+                      std::optional<std::int64_t> offset = {}) {
   const HANDLE target{systemHandle(handle)};
   std::size_t done{0};
   while (done < bytes.size()) {
+    OVERLAPPED position{at(offset.value_or(0) + static_cast<std::int64_t>(done))};
     DWORD put{0};
     if (::WriteFile(target, bytes.data() + done, transferSize(bytes.size() - done), &put,
-                    nullptr) == FALSE) {
+                    offset.has_value() ? &position : nullptr) == FALSE) {
       return {done, isRefusal(::GetLastError())};
     }
     if (put == 0) {
@@ -208,21 +211,7 @@ WriteOutcome WindowsPlatform::writeAt(Handle handle, std::int64_t offset,
   // The records of one write go out whole before a control event ends the
   // process.
   const WholeWrite whole{};
-  const HANDLE target{systemHandle(handle)};
-  std::size_t done{0};
-  while (done < bytes.size()) {
-    OVERLAPPED position{at(offset + static_cast<std::int64_t>(done))};
-    DWORD put{0};
-    if (::WriteFile(target, bytes.data() + done, transferSize(bytes.size() - done), &put,
-                    &position) == FALSE) {
-      return {done, isRefusal(::GetLastError())};
-    }
-    if (put == 0) {
-      return {done, false};
-    }
-    done += put;
-  }
-  return {done, false};
+  return writeAll(handle, bytes, offset);
 }
 
 CloseOutcome WindowsPlatform::close(Handle handle) {

@@ -107,11 +107,6 @@ void endReadRecord(IoStatement& statement) {
   unit.lineOpen = false;
 }
 
-// Holds a record's characters back; a failure to write them is reported.
-void writeChecked(Unit& unit, const char* from, std::size_t count) {
-  holdOutput(unit, streamed, {from, count}, true);
-}
-
 // Writes out the console's held bytes to standard output. Only a failure before the end of the last
 // record's text is reported: the line ends after it go out unchecked, and a
 // failure inside a line end followed by a record's text fails that text.
@@ -131,7 +126,7 @@ ErrorId writeHeldConsoleOutput(Unit&, const HeldOutput& held, std::span<const ch
 void writeBufferedPart(Unit& unit) {
   const std::size_t placed{static_cast<std::size_t>(unit.buffer.position)};
   if (unit.recordStarted) {
-    writeChecked(unit, unit.buffer.storage, placed);
+    holdOutput(unit, streamed, {unit.buffer.storage, placed}, true);
     return;
   }
   if (placed <= 1) {
@@ -144,7 +139,7 @@ void writeBufferedPart(Unit& unit) {
     holdLineAndText(unit, lineEnd, {unit.buffer.storage + 1, placed - 1});
     return;
   }
-  writeChecked(unit, unit.buffer.storage + 1, placed - 1);
+  holdOutput(unit, streamed, {unit.buffer.storage + 1, placed - 1}, true);
 }
 
 // Writes a full console buffer out in the middle of a record.
