@@ -122,9 +122,6 @@ std::string_view takeNumericText(Source& source, std::int32_t w, EditArea& kept)
 ErrorId convertNumericField(const Item& value, EditKind kind, std::int32_t d,
                             std::string_view text);
 
-// convertNumericField, with a failed conversion reported.
-void storeNumericField(const Item& value, EditKind kind, std::int32_t d, std::string_view text);
-
 // Aw: takes up to `w` characters from `source` into the character item
 // `value` as they are, as many as it holds; a line end stops the taking
 // early, and blanks fill the item's remaining positions.
