@@ -120,17 +120,8 @@ Handle aboveStandardHandles(Handle handle, const char* path) {
   return moved;
 }
 
-int openFlags(AccessMode mode) {
-  switch (mode) {
-  case AccessMode::ReadOnly:
-    return O_RDONLY;
-  case AccessMode::WriteOnly:
-    return O_WRONLY;
-  case AccessMode::ReadWrite:
-    break;
-  }
-  return O_RDWR;
-}
+// By AccessMode, in its order.
+constexpr std::array openFlags{O_RDWR, O_RDONLY, O_WRONLY};
 
 // One read of standard input, waited for. `nothingIsEnd`: a read of nothing
 // is the end of input, as on a stream and a terminal in line mode.
@@ -252,7 +243,8 @@ CreateOutcome PosixPlatform::createNew(std::string_view name, AccessMode mode) {
   catchEndingSignals();
   // O_EXCL makes the create fail on anything that exists, a symbolic link
   // included (dangling or not): nothing existing is ever opened.
-  const int flags{openFlags(mode) | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC};
+  const int flags{openFlags[static_cast<std::size_t>(mode)] | O_CREAT | O_EXCL | O_NOFOLLOW |
+                  O_CLOEXEC};
   int handle{};
   do {
     handle = ::open(path.data(), flags, 0666);

@@ -68,17 +68,9 @@ CreateRefusal refusalOf(DWORD error) {
   }
 }
 
-DWORD desiredAccess(AccessMode mode) {
-  switch (mode) {
-  case AccessMode::ReadOnly:
-    return GENERIC_READ;
-  case AccessMode::WriteOnly:
-    return GENERIC_WRITE;
-  case AccessMode::ReadWrite:
-    break;
-  }
-  return GENERIC_READ | GENERIC_WRITE;
-}
+// By AccessMode, in its order.
+constexpr std::array<DWORD, 3> desiredAccess{GENERIC_READ | GENERIC_WRITE, GENERIC_READ,
+                                             GENERIC_WRITE};
 
 OVERLAPPED at(std::int64_t offset) {
   OVERLAPPED position{};
@@ -186,7 +178,7 @@ CreateOutcome WindowsPlatform::createNew(std::string_view name, AccessMode mode)
   catchConsoleControl();
   // CREATE_NEW fails on anything that exists under the name, a directory or
   // a link included: nothing existing is ever opened. Sharing denies none.
-  const HANDLE file{::CreateFileA(path.data(), desiredAccess(mode),
+  const HANDLE file{::CreateFileA(path.data(), desiredAccess[static_cast<std::size_t>(mode)],
                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr)};
   if (file == INVALID_HANDLE_VALUE) {
