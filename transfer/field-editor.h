@@ -30,7 +30,6 @@ struct FieldFit {
   std::uint64_t fitsNegative; // the same for a negative value, whose sign takes a column
 };
 
-// What fits a field of `kind` w columns wide with d places.
 constexpr FieldFit fieldFit(EditKind kind, std::int32_t w, std::int32_t d) {
   const auto limit{[kind, w, d](std::int32_t sign) -> std::uint64_t {
     if (kind == EditKind::EditF) {

@@ -18,14 +18,6 @@ namespace niz {
 // matching type for each field.
 bool templateTakes(const RecordTemplate& layout, ItemBatch values);
 
-// Copies the layout's text to the front of `room`, which holds at least the
-// layout's length.
-inline void copyTemplateText(std::span<char> room, const RecordTemplate& layout) {
-  std::copy_n(layout.text.begin(), layout.length, room.data());
-}
-
-// The field of `value` at `index` of `layout` edited into the record at
-// `record`; the layout takes the value.
 inline void editTemplateField(char* record, const RecordTemplate& layout, std::size_t index,
                               const Item& value) {
   const FieldPlace& field{layout.fields[index]};
@@ -42,7 +34,7 @@ void fillTemplateRecord(std::span<char> room, const RecordTemplate& layout, Item
 // editor are.
 template <const RecordTemplate& layout, typename... Values>
 [[gnu::flatten]] void fillTemplateRecordWith(std::span<char> room, const Values&... values) {
-  copyTemplateText(room, layout);
+  std::copy_n(layout.text.begin(), layout.length, room.data());
   [&]<std::size_t... index>(std::index_sequence<index...>) {
     (editTemplateField(room.data(), layout, index, item(values)), ...);
   }

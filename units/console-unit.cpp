@@ -46,7 +46,6 @@ void beginConsoleStatement(IoStatement& statement) {
   }
 }
 
-// End of console input: the unit is marked and the read fails.
 char endOfInput(Unit& unit) {
   unit.atEndOfFile = true;
   emptyBuffer(unit);
@@ -54,8 +53,6 @@ char endOfInput(Unit& unit) {
   return '\n'; // only after an earlier report: a line end ends any scan
 }
 
-// Reads one record of at most the buffer's size from standard input and
-// returns its first character.
 char fillRecord(IoStatement& statement) {
   Unit& unit{*statement.unit};
   RecordBuffer& buffer{unit.buffer};
@@ -107,9 +104,9 @@ void endReadRecord(IoStatement& statement) {
   unit.lineOpen = false;
 }
 
-// Writes out the console's held bytes to standard output. Only a failure before the end of the last
-// record's text is reported: the line ends after it go out unchecked, and a
-// failure inside a line end followed by a record's text fails that text.
+// Only a failure before the end of the last record's text is reported: the
+// line ends after it go out unchecked, and a failure inside a line end
+// followed by a record's text fails that text.
 ErrorId writeHeldConsoleOutput(Unit&, const HeldOutput& held, std::span<const char> bytes) {
   const platform::WriteOutcome outcome{platform::os().write(platform::standardOutput, bytes)};
   if (!outcome.refused && outcome.written >= bytes.size()) {
@@ -142,7 +139,6 @@ void writeBufferedPart(Unit& unit) {
   holdOutput(unit, streamed, {unit.buffer.storage + 1, placed - 1}, true);
 }
 
-// Writes a full console buffer out in the middle of a record.
 void storeConsoleBuffer(IoStatement& statement) {
   Unit& unit{*statement.unit};
   writeBufferedPart(unit);
@@ -211,7 +207,6 @@ void closeConsole(IoStatement& statement, Disposition) {
   unit.lineOpen = false;
 }
 
-// The console drops what it holds so that nothing of it is written later.
 void dropConsoleBuffer(Unit& unit) {
   unit.buffer.position = 0;
   unit.bufferDirty = false;
