@@ -46,11 +46,15 @@ void beginConsoleStatement(IoStatement& statement) {
   }
 }
 
+char failRead(Unit& unit, ErrorId id) {
+  emptyBuffer(unit);
+  raiseError(id);
+  return '\n'; // only after an earlier report: a line end ends any scan
+}
+
 char endOfInput(Unit& unit) {
   unit.atEndOfFile = true;
-  emptyBuffer(unit);
-  raiseError(ErrorId::EndOfFile);
-  return '\n'; // only after an earlier report: a line end ends any scan
+  return failRead(unit, ErrorId::EndOfFile);
 }
 
 char fillRecord(IoStatement& statement) {
@@ -60,18 +64,14 @@ char fillRecord(IoStatement& statement) {
   const platform::ReadOutcome got{
       platform::os().readStandardInput(std::span<char>{buffer.storage, buffer.size})};
   if (got.failed) {
-    emptyBuffer(unit);
-    raiseError(ErrorId::FileNotOpenForReading);
-    return '\n';
+    return failRead(unit, ErrorId::FileNotOpenForReading);
   }
   std::size_t count{got.count};
   if (count == 0) {
     return endOfInput(unit);
   }
   if (inputIsTerminal() && count == buffer.size && buffer.storage[count - 1] != '\n') {
-    emptyBuffer(unit);
-    raiseError(ErrorId::TerminalBufferOverflow);
-    return '\n';
+    return failRead(unit, ErrorId::TerminalBufferOverflow);
   }
   // Ctrl-Z then Enter ends input at the terminal, whatever came before it.
   if (count >= 3 && buffer.storage[count - 3] == endOfFileCharacter) {
