@@ -39,10 +39,7 @@ void endStatement(IoStatement& statement) {
   statement.awaitingContinuation = false;
   if (statement.format != nullptr) {
     finishFormat(statement);
-    endRecord(statement);
-    return;
-  }
-  if (statement.kind == StatementKind::Read) {
+  } else if (statement.kind == StatementKind::Read) {
     finishFreeFormRead(statement); // ends its record itself, when still needed
     return;
   }
