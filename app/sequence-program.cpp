@@ -23,12 +23,8 @@ void writeText(std::string_view text) {
 constexpr UnitNumber recordUnit{60};
 
 void openRecordFile() {
-  OpenOptions options{};
-  options.access = Access::Direct;
-  options.form = Form::Formatted;
-  options.recl = 80;
-  options.status = Status::New;
-  openUnit(recordUnit, "nizovi", options);
+  openUnit(recordUnit, "nizovi",
+           {.access = Access::Direct, .form = Form::Formatted, .recl = 80, .status = Status::New});
 }
 
 void ask(std::string_view question, std::int32_t& answer) {

@@ -45,9 +45,12 @@ constexpr int machineStatus{255};
 bool latched{false};
 void (*beforeReport)(){nullptr};
 
-// A report assembled in a fixed area and written in one request.
+// A report assembled in a fixed area and written in one request, with a
+// line end before it and after it.
 class ReportText {
 public:
+  ReportText() { add(lineEnd); }
+
   // Appends `part`; what does not fit the area is dropped.
   void add(std::string_view part) {
     const std::size_t taken{std::min(part.size(), text.size() - length)};
@@ -68,7 +71,8 @@ public:
   }
 
   // Not checked: the run ends the same way whether the report got out.
-  void writeToStandardError() const {
+  void writeToStandardError() {
+    add(lineEnd);
     (void)platform::os().write(platform::standardError, {text.data(), length});
   }
 
@@ -133,7 +137,6 @@ void reportError(ErrorId id, std::string_view statementName, std::string_view un
     return;
   }
   ReportText report{};
-  report.add(lineEnd);
   report.add("run-time error F");
   report.addNumber(6000 + static_cast<int>(id), 4);
   report.add(statementName);
@@ -142,7 +145,6 @@ void reportError(ErrorId id, std::string_view statementName, std::string_view un
   report.add(lineEnd);
   report.add("- ");
   report.add(message->text);
-  report.add(lineEnd);
   report.writeToStandardError();
   exitProgram(1);
 }
@@ -153,14 +155,12 @@ void reportMathError(MathException exception) {
   }
   const int number{static_cast<int>(exception)};
   ReportText report{};
-  report.add(lineEnd);
   report.add("run-time error M61");
   report.addNumber(number, 2);
   report.add(": MATH");
   report.add(lineEnd);
   report.add("- floating-point error: ");
   report.add(exception == MathException::Overflow ? "overflow" : "exception");
-  report.add(lineEnd);
   report.writeToStandardError();
   exitProgram(128 + number);
 }
@@ -176,12 +176,10 @@ void reportStartUpError(StartUpError error) {
     }
   }
   ReportText report{};
-  report.add(lineEnd);
   report.add("run-time error R60");
   report.addNumber(message->number, 2);
   report.add(lineEnd);
   report.add(message->text);
-  report.add(lineEnd);
   report.writeToStandardError();
   if (error == StartUpError::IntegerDivideByZero) {
     exitProgram(machineStatus);
@@ -195,10 +193,8 @@ void internalError(std::string_view what) {
     return;
   }
   ReportText report{};
-  report.add(lineEnd);
   report.add("internal error: ");
   report.add(what);
-  report.add(lineEnd);
   report.writeToStandardError();
   exitProgram(machineStatus);
 }

@@ -2,6 +2,7 @@
 // into digits and a power of ten, then rounded with from_chars.
 #include "numbers/convert-real.h"
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <charconv>
@@ -118,16 +119,6 @@ RealScan scanReal(std::string_view text) {
   }
   scanExponent(text, scan);
   return scan;
-}
-
-std::int64_t clampPower(std::int64_t power) {
-  if (power > powerLimit) {
-    return powerLimit;
-  }
-  if (power < -powerLimit) {
-    return -powerLimit;
-  }
-  return power;
 }
 
 // Rounds digits x 10^power to the nearest double.
@@ -278,7 +269,8 @@ RealConversion convertReal(std::string_view text, int digitsAfterPoint) {
     return RealConversion{0.0, ErrorId::None};
   }
   const std::int64_t impliedPoint{scan.hasPoint ? 0 : digitsAfterPoint};
-  const std::int64_t power{clampPower(scan.pointShift + scan.exponent - impliedPoint)};
+  const std::int64_t power{
+      std::clamp(scan.pointShift + scan.exponent - impliedPoint, -powerLimit, powerLimit)};
   return roundToDouble(scan, power);
 }
 

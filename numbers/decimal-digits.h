@@ -18,26 +18,13 @@ inline constexpr std::string_view digitPairs{"0001020304050607080910111213141516
                                              "8081828384858687888990919293949596979899"};
 
 // 10^0 to 10^19, all of them that 64 bits hold.
-inline constexpr std::uint64_t decimalPowers[]{1U,
-                                               10U,
-                                               100U,
-                                               1'000U,
-                                               10'000U,
-                                               100'000U,
-                                               1'000'000U,
-                                               10'000'000U,
-                                               100'000'000U,
-                                               1'000'000'000U,
-                                               10'000'000'000U,
-                                               100'000'000'000U,
-                                               1'000'000'000'000U,
-                                               10'000'000'000'000U,
-                                               100'000'000'000'000U,
-                                               1'000'000'000'000'000U,
-                                               10'000'000'000'000'000U,
-                                               100'000'000'000'000'000U,
-                                               1'000'000'000'000'000'000U,
-                                               10'000'000'000'000'000'000U};
+inline constexpr std::array<std::uint64_t, 20> decimalPowers{[] {
+  std::array<std::uint64_t, 20> powers{1U};
+  for (std::size_t index{1}; index < powers.size(); ++index) {
+    powers[index] = powers[index - 1] * 10U;
+  }
+  return powers;
+}()};
 
 // Puts the two digits of `pair` (below 100) at `at`.
 inline void putPair(char* at, std::size_t pair) {

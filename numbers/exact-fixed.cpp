@@ -1,6 +1,7 @@
 // Fw.d texts of reals that are exact to d decimal places.
 #include "numbers/exact-fixed.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -82,23 +83,11 @@ void putFraction(char* end, std::uint64_t fraction, std::int32_t d) {
     return;
   }
   const std::array<char, 4>& group{digitQuads[static_cast<std::size_t>(fraction)]};
-  if (d == 4) { // the places of the program's fields: no table jump for them
+  if (d == 4) { // the places of the program's fields: a copy of fixed size
     std::memcpy(end - 4, group.data(), 4);
     return;
   }
-  switch (d) {
-  case 3:
-    std::memcpy(end - 3, group.data() + 1, 3);
-    break;
-  case 2:
-    std::memcpy(end - 2, group.data() + 2, 2);
-    break;
-  case 1:
-    end[-1] = group[3];
-    break;
-  default:
-    break;
-  }
+  std::copy_n(group.end() - d, d, end - d);
 }
 
 } // namespace

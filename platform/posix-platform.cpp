@@ -36,11 +36,13 @@ bool isRefusal(int error) {
 // character device a write above its own limit (EINVAL).
 bool isTooLargeForOneWrite(int error) { return error == EMSGSIZE || error == EINVAL; }
 
-// Waits until a non-blocking descriptor is ready for `events`.
-void awaitReady(Handle handle, short events) {
+// Waits until a non-blocking descriptor is ready for `events`; false when
+// it hung up or failed instead.
+bool awaitReady(Handle handle, short events) {
   pollfd wanted{handle, events, 0};
   while (::poll(&wanted, 1, -1) < 0 && errno == EINTR) {
   }
+  return (wanted.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
 }
 
 bool isClosed(Handle handle) { return ::fcntl(handle, F_GETFD) == -1 && errno == EBADF; }
@@ -124,16 +126,31 @@ Handle aboveStandardHandles(Handle handle, const char* path) {
   return moved;
 }
 
-int openFlags(AccessMode mode) {
-  switch (mode) {
-  case AccessMode::ReadOnly:
-    return O_RDONLY;
-  case AccessMode::WriteOnly:
-    return O_WRONLY;
-  case AccessMode::ReadWrite:
-    break;
+// By AccessMode, in its order.
+constexpr std::array openFlags{O_RDWR, O_RDONLY, O_WRONLY};
+
+// One read of standard input, waited for. `nothingIsEnd`: a read of nothing
+// is the end of input, as on a stream and a terminal in line mode.
+// Whoever started the program may have left the handle non-blocking, or
+// the terminal out of line mode with no minimum count (VMIN 0), where a
+// read delivers nothing as long as nothing is typed: both are waited for.
+// Only a hang-up of the terminal ends its input there.
+ReadOutcome readWaiting(std::span<char> into, bool nothingIsEnd) {
+  for (;;) {
+    const ssize_t got{::read(standardInput, into.data(), into.size())};
+    if (got > 0 || (got == 0 && nothingIsEnd)) {
+      return {static_cast<std::size_t>(got), false};
+    }
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+      return {0, true};
+    }
+    if (!awaitReady(standardInput, POLLIN) && got == 0) {
+      return {0, false};
+    }
   }
-  return O_RDWR;
 }
 
 } // namespace
@@ -163,41 +180,6 @@ InputKind PosixPlatform::inputKind() {
   });
 }
 
-namespace {
-
-// Whoever started the program may have left the handle non-blocking, or
-// the terminal out of line mode with no minimum count (VMIN 0), where a
-// read delivers nothing as long as nothing is typed: both are waited for.
-// Only a hang-up of the terminal ends its input there.
-bool awaitInput() {
-  pollfd wanted{standardInput, POLLIN, 0};
-  while (::poll(&wanted, 1, -1) < 0 && errno == EINTR) {
-  }
-  return (wanted.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
-}
-
-// One read of standard input, waited for. `nothingIsEnd`: a read of nothing
-// is the end of input, as on a stream and a terminal in line mode.
-ReadOutcome readWaiting(std::span<char> into, bool nothingIsEnd) {
-  for (;;) {
-    const ssize_t got{::read(standardInput, into.data(), into.size())};
-    if (got > 0 || (got == 0 && nothingIsEnd)) {
-      return {static_cast<std::size_t>(got), false};
-    }
-    if (got < 0 && errno == EINTR) {
-      continue;
-    }
-    if (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-      return {0, true};
-    }
-    if (!awaitInput() && got == 0) {
-      return {0, false};
-    }
-  }
-}
-
-} // namespace
-
 ReadOutcome PosixPlatform::readStandardInput(std::span<char> into) {
   const InputKind kind{inputKind()};
   const bool nothingIsEnd{kind != InputKind::OutOfLineMode};
@@ -225,7 +207,7 @@ WriteOutcome PosixPlatform::write(Handle handle, std::span<const char> bytes) {
       continue;
     }
     if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      awaitReady(handle, POLLOUT);
+      (void)awaitReady(handle, POLLOUT);
       continue;
     }
     // The same bytes a record at a time, as they went before output was
@@ -267,7 +249,8 @@ CreateOutcome PosixPlatform::createNew(std::string_view name, AccessMode mode) {
   catchEndingSignals();
   // O_EXCL makes the create fail on anything that exists, a symbolic link
   // included (dangling or not): nothing existing is ever opened.
-  const int flags{openFlags(mode) | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC};
+  const int flags{openFlags[static_cast<std::size_t>(mode)] | O_CREAT | O_EXCL | O_NOFOLLOW |
+                  O_CLOEXEC};
   int handle{};
   do {
     handle = ::open(path.data(), flags, 0666);

@@ -8,13 +8,10 @@ namespace niz::platform {
 
 class PosixPlatform final : public Platform {
 public:
-  // Ignores SIGPIPE and SIGXFSZ; has every signal that ends the process by
-  // default and comes from outside it (hang-up, interrupt, quit, terminate,
-  // the user, timer, I/O, power, stack and processor-limit signals and the
-  // real-time ones), unless the process was started ignoring it, write out
-  // the records kept for it before it ends the process; gives each closed
-  // standard handle a stand-in that fails as the closed one would, and
-  // notes whether standard input is a terminal.
+  // Ignores SIGPIPE and SIGXFSZ, gives each closed standard handle a
+  // stand-in that fails as the closed one would, and notes what standard
+  // input is. The ending signals are caught from the first file created on
+  // (posix-signals.h).
   void prepareProcess() override;
   ReadOutcome readStandardInput(std::span<char> into) override;
   WriteOutcome write(Handle handle, std::span<const char> bytes) override;

@@ -32,8 +32,7 @@ constexpr bool endsTypedLine(char byte, InputKind kind) {
   return byte == '\n' || (byte == '\r' && kind == InputKind::OutOfLineMode);
 }
 
-// What a platform keeps of standard input between its reads, the same on
-// every platform whose terminal hands over lines ending in a bare line feed.
+// What a platform keeps of standard input between its reads.
 struct TerminalInput {
   std::optional<InputKind> kind; // what standard input is, once asked
   bool lineUnfinished;           // the last read took part of a typed line

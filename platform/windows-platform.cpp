@@ -68,17 +68,9 @@ CreateRefusal refusalOf(DWORD error) {
   }
 }
 
-DWORD desiredAccess(AccessMode mode) {
-  switch (mode) {
-  case AccessMode::ReadOnly:
-    return GENERIC_READ;
-  case AccessMode::WriteOnly:
-    return GENERIC_WRITE;
-  case AccessMode::ReadWrite:
-    break;
-  }
-  return GENERIC_READ | GENERIC_WRITE;
-}
+// By AccessMode, in its order.
+constexpr std::array<DWORD, 3> desiredAccess{GENERIC_READ | GENERIC_WRITE, GENERIC_READ,
+                                             GENERIC_WRITE};
 
 OVERLAPPED at(std::int64_t offset) {
   OVERLAPPED position{};
@@ -100,14 +92,17 @@ LONG WINAPI onException(EXCEPTION_POINTERS* exception) {
   return EXCEPTION_CONTINUE_SEARCH;
 }
 
-// Every byte, in as many transfers as the handle takes.
-WriteOutcome writeAll(Handle handle, std::span<const char> bytes) {
+// Every byte, in as many transfers as the handle takes: from `offset` of a
+// file, or where the handle stands without one.
+WriteOutcome writeAll(Handle handle, std::span<const char> bytes,
+                      std::optional<std::int64_t> offset = {}) {
   const HANDLE target{systemHandle(handle)};
   std::size_t done{0};
   while (done < bytes.size()) {
+    OVERLAPPED position{at(offset.value_or(0) + static_cast<std::int64_t>(done))};
     DWORD put{0};
     if (::WriteFile(target, bytes.data() + done, transferSize(bytes.size() - done), &put,
-                    nullptr) == FALSE) {
+                    offset.has_value() ? &position : nullptr) == FALSE) {
       return {done, isRefusal(::GetLastError())};
     }
     if (put == 0) {
@@ -183,7 +178,7 @@ CreateOutcome WindowsPlatform::createNew(std::string_view name, AccessMode mode)
   catchConsoleControl();
   // CREATE_NEW fails on anything that exists under the name, a directory or
   // a link included: nothing existing is ever opened. Sharing denies none.
-  const HANDLE file{::CreateFileA(path.data(), desiredAccess(mode),
+  const HANDLE file{::CreateFileA(path.data(), desiredAccess[static_cast<std::size_t>(mode)],
                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr)};
   if (file == INVALID_HANDLE_VALUE) {
@@ -208,21 +203,7 @@ WriteOutcome WindowsPlatform::writeAt(Handle handle, std::int64_t offset,
   // The records of one write go out whole before a control event ends the
   // process.
   const WholeWrite whole{};
-  const HANDLE target{systemHandle(handle)};
-  std::size_t done{0};
-  while (done < bytes.size()) {
-    OVERLAPPED position{at(offset + static_cast<std::int64_t>(done))};
-    DWORD put{0};
-    if (::WriteFile(target, bytes.data() + done, transferSize(bytes.size() - done), &put,
-                    &position) == FALSE) {
-      return {done, isRefusal(::GetLastError())};
-    }
-    if (put == 0) {
-      return {done, false};
-    }
-    done += put;
-  }
-  return {done, false};
+  return writeAll(handle, bytes, offset);
 }
 
 CloseOutcome WindowsPlatform::close(Handle handle) {

@@ -25,8 +25,8 @@
 //   reset, as it stands for the process: what standard input is (a
 //   terminal in or out of line mode), once asked, and whether its last read
 //   ended inside a typed line (platform/terminal-line.h, kept by
-//   platform/posix-platform.cpp
-//   and platform/browser-platform.cpp); a test platform keeps its own.
+//   platform/posix-platform.cpp and platform/browser-platform.cpp); a test
+//   platform keeps its own.
 #pragma once
 
 #include "platform/platform.h"

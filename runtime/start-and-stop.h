@@ -3,10 +3,7 @@
 
 namespace niz {
 
-// Readies the process through the platform, notes which standard handles
-// are terminals, has an integer division by zero reported, creates the
-// console units, registers the closing of all units as an exit step and the
-// writing out of held output before reports.
+// Readies the process, its reports and exit, and the console units.
 void startUp();
 
 // Ends an open console line, writes the stop message and exits with status 0.

@@ -51,28 +51,18 @@ ErrorId servingRefusal(UnitNumber number, const OpenOptions& settings) {
   return ErrorId::None;
 }
 
-platform::AccessMode accessOf(Mode mode) {
-  switch (mode) {
-  case Mode::Read:
-    return platform::AccessMode::ReadOnly;
-  case Mode::Write:
-    return platform::AccessMode::WriteOnly;
-  case Mode::ReadWrite:
-    break;
-  }
-  return platform::AccessMode::ReadWrite;
-}
+// By Mode, in its order; also the order of the tries without one.
+constexpr std::array accessOf{platform::AccessMode::ReadWrite, platform::AccessMode::ReadOnly,
+                              platform::AccessMode::WriteOnly};
 
 // Creates the file; without a MODE the read-write try falls back to read
 // only and then write only, and the last try's refusal is the one that counts.
 platform::CreateOutcome createFile(std::string_view name, std::optional<Mode> mode) {
   if (mode.has_value()) {
-    return platform::os().createNew(name, accessOf(*mode));
+    return platform::os().createNew(name, accessOf[static_cast<std::size_t>(*mode)]);
   }
-  constexpr std::array tries{platform::AccessMode::ReadWrite, platform::AccessMode::ReadOnly,
-                             platform::AccessMode::WriteOnly};
   platform::CreateOutcome outcome{};
-  for (const platform::AccessMode access : tries) {
+  for (const platform::AccessMode access : accessOf) {
     outcome = platform::os().createNew(name, access);
     if (outcome.refusal == platform::CreateRefusal::None) {
       break;
@@ -81,23 +71,10 @@ platform::CreateOutcome createFile(std::string_view name, std::optional<Mode> mo
   return outcome;
 }
 
-ErrorId errorOf(platform::CreateRefusal refusal) {
-  switch (refusal) {
-  case platform::CreateRefusal::Exists:
-    return ErrorId::FileAlreadyExists;
-  case platform::CreateRefusal::NotFound:
-    return ErrorId::FileNotFound;
-  case platform::CreateRefusal::BadMode:
-    return ErrorId::ShareNotInstalled;
-  case platform::CreateRefusal::NoFreeHandle:
-    return ErrorId::TooManyOpenFiles;
-  case platform::CreateRefusal::AccessDenied:
-    return ErrorId::AccessNotAllowed;
-  case platform::CreateRefusal::None:
-    break;
-  }
-  return ErrorId::None;
-}
+// The report of a refused create, by CreateRefusal in its order.
+constexpr std::array errorOf{
+    ErrorId::None,         ErrorId::FileAlreadyExists, ErrorId::AccessNotAllowed,
+    ErrorId::FileNotFound, ErrorId::ShareNotInstalled, ErrorId::TooManyOpenFiles};
 
 } // namespace
 
@@ -127,7 +104,7 @@ void openUnit(UnitNumber number, std::string_view fileName, const OpenOptions& o
   const platform::CreateOutcome created{createFile(name, settings.mode)};
   if (created.refusal != platform::CreateRefusal::None) {
     deleteUnit(*unit); // before the report: the exit does not come back here
-    raiseError(errorOf(created.refusal));
+    raiseError(errorOf[static_cast<std::size_t>(created.refusal)]);
     return;
   }
   unit->handle = created.handle;

@@ -40,24 +40,13 @@ struct OpenOptions {
 // when not given, and so does `mode`: an empty mode asks for read-write with
 // the read-only and write-only fallback of the open.
 constexpr OpenOptions withDefaults(OpenOptions given) {
-  if (!given.access.has_value()) {
-    given.access = Access::Sequential;
-  }
-  if (!given.form.has_value()) {
-    given.form = *given.access == Access::Direct ? Form::Unformatted : Form::Formatted;
-  }
-  if (!given.status.has_value()) {
-    given.status = Status::Unknown;
-  }
-  if (!given.blank.has_value()) {
-    given.blank = Blank::Null;
-  }
-  if (!given.share.has_value()) {
-    given.share = Share::DenyNone;
-  }
-  if (!given.bufferSize.has_value()) {
-    given.bufferSize = defaultBufferSize;
-  }
+  given.access = given.access.value_or(Access::Sequential);
+  given.form =
+      given.form.value_or(*given.access == Access::Direct ? Form::Unformatted : Form::Formatted);
+  given.status = given.status.value_or(Status::Unknown);
+  given.blank = given.blank.value_or(Blank::Null);
+  given.share = given.share.value_or(Share::DenyNone);
+  given.bufferSize = given.bufferSize.value_or(defaultBufferSize);
   return given;
 }
 

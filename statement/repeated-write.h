@@ -15,14 +15,6 @@
 
 namespace niz {
 
-// The values of one write as its items.
-template <typename... Values>
-std::array<Item, sizeof...(Values)> itemsOf(const std::tuple<Values...>& values) {
-  return std::apply(
-      [](const auto&... each) { return std::array<Item, sizeof...(Values)>{item(each)...}; },
-      values);
-}
-
 // Each write is the statement beginWrite(unit, list, noRecord,
 // {item(values)...}, EndOfStatement). The list is a constant whose layout
 // takes the values, so that the places and editors of its fields are known
@@ -58,7 +50,11 @@ public:
                        values);
           })};
       if (written == 0) {
-        writeByItems(*statement, itemsOf(values), ItemBatchEnd::EndOfStatement);
+        std::apply(
+            [&](const auto&... each) {
+              writeByItems(*statement, std::array{item(each)...}, ItemBatchEnd::EndOfStatement);
+            },
+            values);
         written = 1;
       }
       count -= static_cast<std::int64_t>(written);

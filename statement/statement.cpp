@@ -24,7 +24,8 @@ IoStatement* startOnUnit(StatementKind kind, UnitNumber number, Format format,
                          RecordNumber record) {
   IoStatement& statement{ioState().statement};
   startStatement(statement, kind, format.list, record);
-  if (findUnit(statement, number) == nullptr) {
+  statement.unit = connectedUnit(number, kind);
+  if (statement.unit == nullptr) {
     // The program never names a unit it has not connected; a caller that
     // does gets a report rather than a write into nowhere.
     raiseError(kind == StatementKind::Read ? ErrorId::FileNotOpenForReading
@@ -38,10 +39,7 @@ void endStatement(IoStatement& statement) {
   statement.awaitingContinuation = false;
   if (statement.format != nullptr) {
     finishFormat(statement);
-    endRecord(statement);
-    return;
-  }
-  if (statement.kind == StatementKind::Read) {
+  } else if (statement.kind == StatementKind::Read) {
     finishFreeFormRead(statement); // ends its record itself, when still needed
     return;
   }
@@ -131,7 +129,8 @@ void continueRead(std::initializer_list<Item> items, ItemBatchEnd end) {
 void closeUnit(UnitNumber number, Disposition disposition) {
   IoStatement& statement{ioState().statement};
   statement.kind = StatementKind::Close;
-  Unit* unit{findUnit(statement, number)};
+  Unit* unit{connectedUnit(number, StatementKind::Close)};
+  statement.unit = unit;
   if (unit == nullptr) {
     return; // not connected: nothing to do
   }
@@ -151,7 +150,7 @@ void closeAllUnits() {
   }
   // subtle: the kind of the program's last statement picks the console's
   // side, so nothing here may change it before this lookup.
-  Unit* side{findUnit(state.statement, console)};
+  Unit* side{connectedUnit(console, state.statement.kind)};
   if (side != nullptr) {
     closeConnection(console, *side, Disposition::None);
   }

@@ -1,5 +1,4 @@
-// Short runs of a record's characters, asked about and copied a word at a
-// time.
+// Short runs of a record's characters, asked about a word at a time.
 #pragma once
 
 #include <cstddef>
@@ -57,31 +56,6 @@ inline bool holdsLineEnd(std::string_view text) {
     }
   }
   return false;
-}
-
-// Copies `count` characters from `from` to `to` (apart): a run as short as a
-// field's is copied in at most two words, the second overlapping the first,
-// instead of by a call.
-inline void copyRun(const char* from, std::size_t count, char* to) {
-  const auto words{[&](auto word) {
-    std::memcpy(&word, from, sizeof word);
-    auto last{word};
-    std::memcpy(&last, from + count - sizeof last, sizeof last);
-    std::memcpy(to, &word, sizeof word);
-    std::memcpy(to + count - sizeof last, &last, sizeof last);
-  }};
-  if (count > 16) {
-    std::memcpy(to, from, count);
-  } else if (count >= 8) {
-    words(std::uint64_t{});
-  } else if (count >= 4) {
-    words(std::uint32_t{});
-  } else if (count > 0) {
-    // One to three: the first, the middle and the last.
-    to[0] = from[0];
-    to[count / 2] = from[count / 2];
-    to[count - 1] = from[count - 1];
-  }
 }
 
 } // namespace niz

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 #include "numbers/decimal-digits.h"
@@ -31,7 +30,6 @@ struct FieldFit {
   std::uint64_t fitsNegative; // the same for a negative value, whose sign takes a column
 };
 
-// What fits a field of `kind` w columns wide with d places.
 constexpr FieldFit fieldFit(EditKind kind, std::int32_t w, std::int32_t d) {
   const auto limit{[kind, w, d](std::int32_t sign) -> std::uint64_t {
     if (kind == EditKind::EditF) {
@@ -44,26 +42,9 @@ constexpr FieldFit fieldFit(EditKind kind, std::int32_t w, std::int32_t d) {
   return FieldFit{limit(0), limit(1)};
 }
 
-// Fills the w columns before `end` with asterisks. Up to 16 columns, the
-// usual widths, by two stores of fixed size that overlap in the middle:
-// a library call for a few bytes costs more than the field's digits.
+// Fills the w columns before `end` with asterisks.
 inline char* asterisks(char* end, std::int32_t w) {
-  static constexpr char stars[]{"****************"};
-  const auto overlapping{[end, w](std::size_t piece) {
-    std::memcpy(end - w, stars, piece);
-    std::memcpy(end - piece, stars, piece);
-  }};
-  if (w >= 4 && w < 8) {
-    overlapping(4);
-  } else if (w >= 8 && w <= 16) {
-    overlapping(8);
-  } else if (w >= 2 && w < 4) {
-    overlapping(2);
-  } else if (w == 1) {
-    end[-1] = '*';
-  } else if (w > 16) {
-    std::fill_n(end - w, w, '*');
-  }
+  std::fill_n(end - w, w, '*');
   return nullptr;
 }
 
@@ -114,7 +95,7 @@ constexpr std::string_view characterFieldText(std::int32_t w, std::string_view v
 inline char* editCharacterField(char* end, std::int32_t w, std::string_view value) {
   const std::string_view text{characterFieldText(w, value)};
   char* const first{end - text.size()};
-  copyRun(text.data(), text.size(), first);
+  std::copy(text.begin(), text.end(), first);
   return first;
 }
 

@@ -122,9 +122,6 @@ std::string_view takeNumericText(Source& source, std::int32_t w, EditArea& kept)
 ErrorId convertNumericField(const Item& value, EditKind kind, std::int32_t d,
                             std::string_view text);
 
-// convertNumericField, with a failed conversion reported.
-void storeNumericField(const Item& value, EditKind kind, std::int32_t d, std::string_view text);
-
 // Aw: takes up to `w` characters from `source` into the character item
 // `value` as they are, as many as it holds; a line end stops the taking
 // early, and blanks fill the item's remaining positions.
@@ -137,7 +134,7 @@ void takeCharacterField(Source& source, const Item& value, std::int32_t w) {
     if (const std::string_view field{source.ahead(w)}; !holdsLineEnd(field)) {
       source.skip(w);
       const std::int32_t stored{std::min(w, length)};
-      copyRun(field.data(), static_cast<std::size_t>(stored), target);
+      std::copy_n(field.data(), stored, target);
       std::fill(target + stored, target + length, ' ');
       return;
     }

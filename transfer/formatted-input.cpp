@@ -7,6 +7,7 @@
 #include "transfer/field-reader.h"
 #include "transfer/format-walk.h"
 #include "transfer/template-read.h"
+#include "units/error-handoff.h"
 #include "units/record-buffer.h"
 
 namespace niz {
@@ -35,7 +36,7 @@ void readItem(IoStatement& statement, const Item& value, const EditItem& edit) {
   case EditKind::EditI:
   case EditKind::EditF: {
     const EditArea kept{readNumericField(statement, edit.w)};
-    storeNumericField(value, edit.kind, edit.d, keptText(kept));
+    raiseIfFailed(convertNumericField(value, edit.kind, edit.d, keptText(kept)));
     return;
   }
   case EditKind::EditA:

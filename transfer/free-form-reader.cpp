@@ -230,24 +230,13 @@ void storeScannedCharacters(const FreeFormReader& reader, const Item& target) {
   std::fill_n(into + copied, length - copied, blank);
 }
 
-void storeInteger(FreeFormReader& reader, const Item& target) {
-  const IntegerConversion result{integerOf(reader)};
+template <typename Value, typename Conversion>
+void storeConversion(FreeFormReader& reader, const Item& target, const Conversion& result) {
   if (result.error != ErrorId::None) {
     (void)failValue(reader, result.error);
     return;
   }
-  *static_cast<std::int32_t*>(target.target) = result.value;
-}
-
-void storeReal(FreeFormReader& reader, const Item& target) {
-  // A text cut at its room is far beyond the longest real text anyway.
-  const RealConversion result{reader.valueTooLong ? RealConversion{0.0, ErrorId::InvalidReal}
-                                                  : convertReal(scannedText(reader), 0)};
-  if (result.error != ErrorId::None) {
-    (void)failValue(reader, result.error);
-    return;
-  }
-  *static_cast<double*>(target.target) = result.value;
+  *static_cast<Value*>(target.target) = result.value;
 }
 
 void assignValue(FreeFormReader& reader, const Item& target) {
@@ -263,10 +252,13 @@ void assignValue(FreeFormReader& reader, const Item& target) {
     return;
   }
   if (target.type == ItemType::Integer) {
-    storeInteger(reader, target);
+    storeConversion<std::int32_t>(reader, target, integerOf(reader));
     return;
   }
-  storeReal(reader, target);
+  // A text cut at its room is far beyond the longest real text anyway.
+  storeConversion<double>(reader, target,
+                          reader.valueTooLong ? RealConversion{0.0, ErrorId::InvalidReal}
+                                              : convertReal(scannedText(reader), 0));
 }
 
 } // namespace

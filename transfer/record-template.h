@@ -28,18 +28,9 @@ struct FieldPlace {
 
 // The type of the values a data item's field takes.
 constexpr ItemType fieldType(EditKind kind) {
-  switch (kind) {
-  case EditKind::EditI:
-    return ItemType::Integer;
-  case EditKind::EditF:
-    return ItemType::Real;
-  case EditKind::EditA:
-  case EditKind::Literal:
-  case EditKind::TabRight:
-  case EditKind::EndOfList:
-    break;
-  }
-  return ItemType::Character;
+  return kind == EditKind::EditI   ? ItemType::Integer
+         : kind == EditKind::EditF ? ItemType::Real
+                                   : ItemType::Character;
 }
 
 inline constexpr std::size_t templateColumns{80};

@@ -1,6 +1,8 @@
 // A formatted record filled from its template, its fields edited in place.
 #include "transfer/template-write.h"
 
+#include <algorithm>
+
 #include "transfer/field-editor.h"
 
 namespace niz {
@@ -28,7 +30,7 @@ bool templateTakes(const RecordTemplate& layout, ItemBatch values) {
 
 [[gnu::flatten]] void fillTemplateRecord(std::span<char> room, const RecordTemplate& layout,
                                          ItemBatch values) {
-  copyTemplateText(room, layout);
+  std::copy_n(layout.text.begin(), layout.length, room.data());
   for (std::size_t index{0}; index < values.size(); ++index) {
     editTemplateField(room.data(), layout, index, values[index]);
   }

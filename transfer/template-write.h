@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 #include <span>
 #include <utility>
 
@@ -19,25 +18,6 @@ namespace niz {
 // matching type for each field.
 bool templateTakes(const RecordTemplate& layout, ItemBatch values);
 
-// Copies the layout's text to the front of `room`, which holds at least the
-// layout's length: the whole template at once where the room has it, a copy
-// of fixed size that needs no call.
-inline void copyTemplateText(std::span<char> room, const RecordTemplate& layout) {
-  if (room.size() >= templateColumns) {
-    // subtle: sixteen bytes at a time; one copy of the whole is a string
-    // instruction, slow to start for so few bytes.
-    static_assert(templateColumns % 16 == 0);
-#pragma GCC unroll 8
-    for (std::size_t at{0}; at < templateColumns; at += 16) {
-      std::memcpy(room.data() + at, layout.text.data() + at, 16);
-    }
-    return;
-  }
-  std::copy_n(layout.text.begin(), layout.length, room.data());
-}
-
-// The field of `value` at `index` of `layout` edited into the record at
-// `record`; the layout takes the value.
 inline void editTemplateField(char* record, const RecordTemplate& layout, std::size_t index,
                               const Item& value) {
   const FieldPlace& field{layout.fields[index]};
@@ -45,8 +25,7 @@ inline void editTemplateField(char* record, const RecordTemplate& layout, std::s
 }
 
 // Writes the record of `values` (which the layout takes) from `layout` at
-// the front of `room`, which holds at least the layout's length; it may
-// write anywhere in the room up to templateColumns from its front.
+// the front of `room`, which holds at least the layout's length.
 void fillTemplateRecord(std::span<char> room, const RecordTemplate& layout, ItemBatch values);
 
 // fillTemplateRecord for values whose types are known where they are
@@ -55,7 +34,7 @@ void fillTemplateRecord(std::span<char> room, const RecordTemplate& layout, Item
 // editor are.
 template <const RecordTemplate& layout, typename... Values>
 [[gnu::flatten]] void fillTemplateRecordWith(std::span<char> room, const Values&... values) {
-  copyTemplateText(room, layout);
+  std::copy_n(layout.text.begin(), layout.length, room.data());
   [&]<std::size_t... index>(std::index_sequence<index...>) {
     (editTemplateField(room.data(), layout, index, item(values)), ...);
   }
@@ -68,9 +47,6 @@ template <const RecordTemplate& layout, typename... Values>
 // the unit's step ends them all, leaving the statement as the end of that
 // many records would. Returns how many were written; 0: the unit gave no
 // room, nothing was done, and the item loop is the way.
-// subtle: a fill may write over the place of the next record (a whole
-// template's columns, or blanks where the console puts the next line end),
-// so records are filled in order and ended only after the last.
 template <typename Fill>
 std::size_t writeTemplateRecords(IoStatement& statement, const RecordTemplate& layout,
                                  std::size_t wanted, Fill fill) {

@@ -46,16 +46,17 @@ void beginConsoleStatement(IoStatement& statement) {
   }
 }
 
-// End of console input: the unit is marked and the read fails.
-char endOfInput(Unit& unit) {
-  unit.atEndOfFile = true;
+char failRead(Unit& unit, ErrorId id) {
   emptyBuffer(unit);
-  raiseError(ErrorId::EndOfFile);
+  raiseError(id);
   return '\n'; // only after an earlier report: a line end ends any scan
 }
 
-// Reads one record of at most the buffer's size from standard input and
-// returns its first character.
+char endOfInput(Unit& unit) {
+  unit.atEndOfFile = true;
+  return failRead(unit, ErrorId::EndOfFile);
+}
+
 char fillRecord(IoStatement& statement) {
   Unit& unit{*statement.unit};
   RecordBuffer& buffer{unit.buffer};
@@ -63,18 +64,14 @@ char fillRecord(IoStatement& statement) {
   const platform::ReadOutcome got{
       platform::os().readStandardInput(std::span<char>{buffer.storage, buffer.size})};
   if (got.failed) {
-    emptyBuffer(unit);
-    raiseError(ErrorId::FileNotOpenForReading);
-    return '\n';
+    return failRead(unit, ErrorId::FileNotOpenForReading);
   }
   std::size_t count{got.count};
   if (count == 0) {
     return endOfInput(unit);
   }
   if (inputIsTerminal() && count == buffer.size && buffer.storage[count - 1] != '\n') {
-    emptyBuffer(unit);
-    raiseError(ErrorId::TerminalBufferOverflow);
-    return '\n';
+    return failRead(unit, ErrorId::TerminalBufferOverflow);
   }
   // Ctrl-Z then Enter ends input at the terminal, whatever came before it.
   if (count >= 3 && buffer.storage[count - 3] == endOfFileCharacter) {
@@ -107,14 +104,9 @@ void endReadRecord(IoStatement& statement) {
   unit.lineOpen = false;
 }
 
-// Holds a record's characters back; a failure to write them is reported.
-void writeChecked(Unit& unit, const char* from, std::size_t count) {
-  holdOutput(unit, streamed, {from, count}, true);
-}
-
-// Writes out the console's held bytes to standard output. Only a failure before the end of the last
-// record's text is reported: the line ends after it go out unchecked, and a
-// failure inside a line end followed by a record's text fails that text.
+// Only a failure before the end of the last record's text is reported: the
+// line ends after it go out unchecked, and a failure inside a line end
+// followed by a record's text fails that text.
 ErrorId writeHeldConsoleOutput(Unit&, const HeldOutput& held, std::span<const char> bytes) {
   const platform::WriteOutcome outcome{platform::os().write(platform::standardOutput, bytes)};
   if (!outcome.refused && outcome.written >= bytes.size()) {
@@ -131,7 +123,7 @@ ErrorId writeHeldConsoleOutput(Unit&, const HeldOutput& held, std::span<const ch
 void writeBufferedPart(Unit& unit) {
   const std::size_t placed{static_cast<std::size_t>(unit.buffer.position)};
   if (unit.recordStarted) {
-    writeChecked(unit, unit.buffer.storage, placed);
+    holdOutput(unit, streamed, {unit.buffer.storage, placed}, true);
     return;
   }
   if (placed <= 1) {
@@ -144,10 +136,9 @@ void writeBufferedPart(Unit& unit) {
     holdLineAndText(unit, lineEnd, {unit.buffer.storage + 1, placed - 1});
     return;
   }
-  writeChecked(unit, unit.buffer.storage + 1, placed - 1);
+  holdOutput(unit, streamed, {unit.buffer.storage + 1, placed - 1}, true);
 }
 
-// Writes a full console buffer out in the middle of a record.
 void storeConsoleBuffer(IoStatement& statement) {
   Unit& unit{*statement.unit};
   writeBufferedPart(unit);
@@ -192,8 +183,6 @@ RecordRoom consoleRecordRoom(IoStatement& statement, std::size_t length, std::si
 // As endWriteRecord for each record of text: the line end over its carriage
 // control, then the text, held and checked together. The statement counts
 // no characters of them, as at the end of a record: none went to the buffer.
-// subtle: after every record is filled, for a record's fill may write blanks
-// over the place of the next record's line end.
 void endPlacedConsoleRecords(IoStatement& statement, const RecordRoom& room, std::size_t,
                              std::size_t count) {
   for (std::size_t index{0}; index < count; ++index) {
@@ -218,7 +207,6 @@ void closeConsole(IoStatement& statement, Disposition) {
   unit.lineOpen = false;
 }
 
-// The console drops what it holds so that nothing of it is written later.
 void dropConsoleBuffer(Unit& unit) {
   unit.buffer.position = 0;
   unit.bufferDirty = false;

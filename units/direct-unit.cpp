@@ -94,8 +94,6 @@ void enterRecord(const IoStatement& statement, Unit& unit, RecordOffset place) {
   }
 }
 
-// Prepares the record of a statement beginning on the unit: its remaining
-// bytes, the write limit, and its place.
 void beginDirectStatement(IoStatement& statement) {
   Unit& unit{*statement.unit};
   RecordBuffer& buffer{unit.buffer};
@@ -159,8 +157,6 @@ void endDirectWrite(IoStatement& statement) {
   ++unit.currentRecord;
 }
 
-// Refills the buffer from the rest of the current record; returns the next
-// character (a blank past the record's end).
 char fillDirectRecord(IoStatement& statement) {
   Unit& unit{*statement.unit};
   if (statement.recordRemaining <= 0) {
@@ -237,8 +233,6 @@ void closeFile(Unit& unit) {
   }
 }
 
-// Writes out what the buffer still holds and closes the file, which is kept
-// unless the disposition is Delete; the unit is given back.
 void closeDirect(IoStatement& statement, Disposition disposition) {
   Unit& unit{*statement.unit};
   if (unit.lineOpen) {

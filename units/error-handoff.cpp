@@ -1,24 +1,14 @@
 // Handing a failed statement over to the error report.
 #include "units/error-handoff.h"
 
+#include <cstddef>
 #include <string_view>
 
 namespace niz {
 namespace {
 
-std::string_view statementName(StatementKind kind) {
-  switch (kind) {
-  case StatementKind::Open:
-    return ": OPEN(";
-  case StatementKind::Close:
-    return ": CLOSE(";
-  case StatementKind::Write:
-    return ": WRITE(";
-  case StatementKind::Read:
-    break;
-  }
-  return ": READ(";
-}
+// By StatementKind, in its order.
+constexpr std::string_view statementNames[]{": READ(", ": WRITE(", ": OPEN(", ": CLOSE("};
 
 // Every unit the failure touches drops what it would still put out, then
 // the report names the failing statement.
@@ -33,7 +23,7 @@ void handOff(Unit* failing, StatementKind kind, std::string_view name, ErrorId i
     }
   }
   statement.awaitingContinuation = false;
-  reportError(id, statementName(kind), name);
+  reportError(id, statementNames[static_cast<std::size_t>(kind)], name);
 }
 
 } // namespace

@@ -39,14 +39,6 @@ std::int64_t consoleOffset() {
   return place.offset;
 }
 
-// `held` went out whole.
-void written(const HeldOutput& held) {
-  OutputPlace& place{ioState().output};
-  if (held.offset == streamed && place.regularFile) {
-    place.offset += held.length;
-  }
-}
-
 // The place for `size` bytes after what is held, which fit: only as far as
 // pieces of `size` go before one reaches the page's end, so that records
 // placed side by side go out where one at a time would.
@@ -110,7 +102,9 @@ void writeOutFirst(std::uint32_t count) {
     raiseErrorOn(*held.unit, StatementKind::Write, failed);
     return;
   }
-  written(first);
+  if (held.offset == streamed && state.output.regularFile) {
+    state.output.offset += count;
+  }
   if (count == held.length) {
     platform::releaseKept(); // only now: a signal during the write writes the same records
     return;

@@ -1,24 +1,11 @@
 // Output held back so that many records go out in one system call: at most
-// one unit holds bytes at a time.
-//
-// Held bytes go out, whole and in the order they were held, before each of
-// these events and at no other time (writeOutHeldBefore names the event at
-// each place it happens):
-// - StandardInputRead: a read of standard input, so a prompt is on the
-//   screen before the program waits for its answer;
-// - RecordReadBack: a read of a file's record, which may be one just held;
-// - Open: the creation of a file;
-// - Close: the closing of the file whose records are held;
-// - Removal: the removal of a file;
-// - Report: a run-time error report, after everything written before it;
-// - Exit: the end of the process;
-// - OtherOutput: output of another unit, or of the same file at an offset
-//   that does not follow the held bytes, or more than the area has room for.
-// One more write-out keeps no event: as soon as the bytes held reach the
-// next multiple of 256 KiB of their file's offsets (standard output's only
-// when it is a regular file, else counted from the first byte held), the
-// bytes up to it go out and the rest stays held, so that whole pages of the
-// file are written at once; a line or record may straddle two writes.
+// one unit holds bytes at a time. Held bytes go out, whole and in the order
+// they were held, before each HeldOutputEvent (writeOutHeldBefore names it
+// where it happens) and at one more time: as soon as the bytes held reach
+// the next multiple of 256 KiB of their file's offsets (standard output's
+// only when it is a regular file, else counted from the first byte held),
+// the bytes up to it go out and the rest stays held, so that whole pages of
+// the file are written at once; a line or record may straddle two writes.
 #pragma once
 
 #include <cstddef>
@@ -56,14 +43,14 @@ struct OutputPlace {
 };
 
 enum class HeldOutputEvent : std::uint8_t {
-  StandardInputRead,
-  RecordReadBack,
-  Open,
-  Close,
-  Removal,
-  Report,
-  Exit,
-  OtherOutput,
+  StandardInputRead, // a prompt is on the screen before the program waits for its answer
+  RecordReadBack,    // a read of a file's record, which may be one just held
+  Open,              // the creation of a file
+  Close,             // the closing of the file whose records are held
+  Removal,           // the removal of a file
+  Report,            // a run-time error report follows everything written before it
+  Exit,              // the end of the process
+  OtherOutput,       // another unit's output, a gap in the file, or more than the area holds
 };
 
 // Holds `bytes` of `unit` back, after what it already holds; `at` is the file

@@ -14,11 +14,6 @@ Unit* connectedUnit(UnitNumber number, StatementKind kind) {
   return slot != 0 ? ioState().table.slots[slot].unit : nullptr;
 }
 
-Unit* findUnit(IoStatement& statement, UnitNumber number) {
-  statement.unit = connectedUnit(number, statement.kind);
-  return statement.unit;
-}
-
 std::size_t slotOf(UnitNumber number) {
   const UnitTable& table{ioState().table};
   for (std::size_t slot{1}; slot < table.slots.size(); ++slot) {

@@ -26,16 +26,11 @@ struct UnitTable {
 };
 
 enum class StatementKind : std::uint8_t { Read, Write, Open, Close };
-struct IoStatement;
 
 // The unit connected to `number` for a statement of `kind`; nullptr when the
 // number is not connected. The console's side follows the kind
 // (consoleUnitFor).
 Unit* connectedUnit(UnitNumber number, StatementKind kind);
-
-// The unit connected to `number` for the statement's kind, made the
-// statement's unit.
-Unit* findUnit(IoStatement& statement, UnitNumber number);
 
 // The slot of 1 to 20 connected to `number`, or 0 when there is none.
 std::size_t slotOf(UnitNumber number);

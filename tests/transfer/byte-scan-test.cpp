@@ -43,16 +43,5 @@ TEST(ByteScan, AnswersAsEachByteWould) {
   }
 }
 
-// Every length up to past two words, into a run of marks: the characters
-// copied and none around them.
-TEST(ByteScan, CopiesARunAndNothingAroundIt) {
-  const std::string from{"abcdefghijklmnopqrstuvwxyz"};
-  for (std::size_t count{0}; count <= 20; ++count) {
-    std::string to(24, '#');
-    copyRun(from.data(), count, to.data() + 2);
-    EXPECT_EQ(to, "##" + from.substr(0, count) + std::string(22 - count, '#')) << "count " << count;
-  }
-}
-
 } // namespace
 } // namespace niz

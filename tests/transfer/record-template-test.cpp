@@ -171,10 +171,8 @@ TEST(RecordTemplate, IsMadeFromTheListAlone) {
   }
 }
 
-// A record is filled only within the room its unit gave, whatever the
-// template's whole text: a room of the record's length exactly leaves the
-// bytes after it alone, and a room of the whole template gets the record
-// with blanks after it.
+// A record is filled only up to its length, whatever the room its unit
+// gave and the template's whole text: the bytes after it stay as they were.
 TEST(RecordTemplate, FillsNothingPastItsRoom) {
   const double element{-1234.5};
   const std::array<Item, 2> pair{item(-42), item(element)};
@@ -183,9 +181,7 @@ TEST(RecordTemplate, FillsNothingPastItsRoom) {
     std::string bytes(templateColumns + 8, '#');
     fillTemplateRecord({bytes.data(), roomSize}, listingLayout, pair);
     EXPECT_EQ(bytes.substr(0, length), "        i=  -42         d=     -1234.5000") << roomSize;
-    EXPECT_EQ(bytes.find_first_of('#'),
-              std::max(roomSize, length) < templateColumns ? length : templateColumns)
-        << "room " << roomSize << ": " << bytes;
+    EXPECT_EQ(bytes.find_first_of('#'), length) << "room " << roomSize << ": " << bytes;
   }
 }
 

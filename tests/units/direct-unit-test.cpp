@@ -135,7 +135,7 @@ TEST_F(DirectRecordsTest, TheWholeRecordsHeldAreKeptForAnEndingSignal) {
     openUnit(fileUnit, "nizovi", options);
     writeElement(1, 1.5);
     writeElement(2, -2.25);
-    Unit& unit{*findUnit(ioState().statement, fileUnit)};
+    Unit& unit{*connectedUnit(fileUnit, StatementKind::Write)};
     const std::string begun(40, 'x');
     holdOutput(unit, 164, begun, true); // part of record 3
     platform::KeptRecords kept{platform::keptRecords()};
@@ -346,7 +346,7 @@ TEST_F(DirectRecordsTest, ARecordBegunInTheBufferGetsNoRoomBesideIt) {
     if (c.begun) {
       beginWrite(fileUnit, RecordFormat, noRecord, {item(7)}, ItemBatchEnd::MoreItemsFollow);
     }
-    Unit& unit{*findUnit(ioState().statement, fileUnit)};
+    Unit& unit{*connectedUnit(fileUnit, StatementKind::Write)};
     IoStatement& statement{ioState().statement};
     startStatement(statement, StatementKind::Write, &RecordFormat, noRecord);
     statement.unit = &unit;
