@@ -3,14 +3,16 @@
 # offset and appended to: the bytes are exactly a pipe's, after what was
 # there; with strace, every write but the first prompt's and the last ends
 # on a multiple of 256 KiB of the file's offsets (skipped without strace).
-# Usage: check-output-grid.sh NIZ
+# Usage: check-output-grid.sh NIZ [EMULATOR...]
+#   EMULATOR  what runs NIZ where it is built for another machine (qemu-user,
+#             which makes the program's writes as its own)
 set -euo pipefail
-niz="$(realpath "$1")"
+niz=("${@:2}" "$(realpath "$1")")
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 printf '20000\n0.5 -1000\n1\n' >answers
-"$niz" <answers | cat >expected
+"${niz[@]}" <answers | cat >expected
 head -c 1000 /dev/zero >before
 tracer=()
 if command -v strace >/dev/null; then
@@ -20,10 +22,10 @@ for way in offset append; do
   rm -f out trace
   if [[ $way == offset ]]; then
     # The shell's one open: niz starts where head stopped.
-    { cat before; "${tracer[@]}" "$niz" <answers; } >out
+    { cat before; "${tracer[@]}" "${niz[@]}" <answers; } >out
   else
     cp before out
-    "${tracer[@]}" "$niz" <answers >>out
+    "${tracer[@]}" "${niz[@]}" <answers >>out
   fi
   cat before expected | cmp - out || { echo "$way: the bytes differ from a pipe's" >&2; exit 1; }
   if ((${#tracer[@]} > 0)); then

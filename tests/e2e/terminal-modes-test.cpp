@@ -8,12 +8,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <poll.h>
 #include <string>
 #include <string_view>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -22,6 +19,7 @@
 #include "e2e/transcript.h"
 #include "support/child-process.h"
 #include "support/child-supervision.h"
+#include "support/process-view.h"
 #include "support/program-runner.h"
 
 namespace niz::e2e {
@@ -29,6 +27,9 @@ namespace {
 
 using testing::closeIfOpen;
 using testing::notOpen;
+using testing::procText;
+using testing::sleepsIn;
+using testing::watchedCalls;
 using testing::WorkDirectory;
 
 using Clock = std::chrono::steady_clock;
@@ -82,11 +83,6 @@ bool pseudoTerminalUsable(std::string& why) {
   return slave >= 0;
 }
 
-std::string procText(pid_t child, const char* entry) {
-  std::ifstream file{"/proc/" + std::to_string(child) + "/" + entry};
-  return {std::istreambuf_iterator<char>{file}, std::istreambuf_iterator<char>{}};
-}
-
 // Whether the system call a process sleeps in can be seen here.
 bool sleepingCallsVisible(std::string& why) {
   if (procText(::getpid(), "syscall").empty()) {
@@ -99,17 +95,13 @@ bool sleepingCallsVisible(std::string& why) {
 // The child waits for typing: asleep in a read of standard input, or in
 // poll, where it waits once a read has come back empty (VMIN 0).
 bool waitsForTyping(pid_t child, bool inPoll) {
-  const std::string call{procText(child, "syscall")};
   if (!inPoll) {
-    return call.starts_with(std::to_string(SYS_read) + " 0x0 ");
+    return sleepsIn(child, watchedCalls.read, "0x0");
   }
+  const std::string call{procText(child, "syscall")};
   const std::string number{call.substr(0, call.find(' '))};
-#if defined(SYS_poll)
-  if (number == std::to_string(SYS_poll)) {
-    return true;
-  }
-#endif
-  return number == std::to_string(SYS_ppoll);
+  return number == std::to_string(watchedCalls.poll) ||
+         number == std::to_string(watchedCalls.ppoll);
 }
 
 // Opens `path` above the standard three, so that the child's set-up of its
