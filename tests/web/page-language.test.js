@@ -10,7 +10,7 @@ const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const path = require("node:path");
 const { pathToFileURL } = require("node:url");
-const { sharedBrowser, openPage, runInPage, downloadedFile, ended, out } = require("./page-harness");
+const { sharedBrowser, openPage, runInPage, type, downloadedFile, ended, out } = require("./page-harness");
 const language = require("../../web/language.js");
 const reportHelp = require("../../web/report-help.js");
 
@@ -272,14 +272,23 @@ const paste = (text) => {
 const status = () => document.getElementById("status").textContent;
 const startsAgain = "Novo izvođenje: \u201ePokreni ponovo\u201c ili Ctrl-Enter.";
 
+const phone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+
 // name | what is done on the Serbo-Croatian page at its first prompt | the status line after it
+// | the window, when not a desktop's
 const actions = [
   ["a run's end", (page) => runInPage(page, ["2\r", "1 0\r", "1\r"]),
     `Program je završio s izlaznim statusom 0. ${startsAgain}`],
   ["a report", (page) => runInPage(page, ["5\r", "0.5 1\r", "2\r", "2\r", "0\r"]),
     "Program je završio s izlaznim statusom 1. run-time error F6311: READ(nizovi) - illegal record number. " +
     `Slogovi se broje od 1: čitanje počnite od sloga 1 ili većeg. ${startsAgain}`],
-  ["Ctrl-C", (page) => runInPage(page, ["4\r", "\x03"]),
+  ["Ctrl-C at a question on the screen", async (page) => {
+    await type(page, "4\r");
+    // Once drawn: a Ctrl-C before that stops the drawing too, and says so.
+    await page.waitForFunction(() => window.niz.terminal().visible.some((row) => row.includes("unesite b i k")));
+    await type(page, "\x03");
+    await page.waitForFunction(ended);
+  },
     `Program je prekinut tipkama Ctrl-C, izlazni status 130. ${startsAgain}`],
   ["a paste past the line input, the run going on", async (page) => {
     await page.evaluate(paste, "1".repeat(4100));
@@ -297,6 +306,8 @@ const actions = [
     await page.click("#save-output");
     await downloadedFile(page, "niz-screen.txt");
   }, `Program je završio s izlaznim statusom 0. ${startsAgain}`],
+  ["a run's end on a phone, which has no Ctrl-Enter", (page) => runInPage(page, ["2\r", "1 0\r", "1\r"]),
+    "Program je završio s izlaznim statusom 0. Novo izvođenje: \u201ePokreni ponovo\u201c.", phone],
 ];
 
 // Words of the page's English that no Serbo-Croatian status has; the
@@ -304,8 +315,8 @@ const actions = [
 const englishWords = /\b(The|the|Running|run|starts|bytes?|characters?|saved|taken|dropped|interrupted)\b/;
 
 test("on the Serbo-Croatian page the status line speaks Serbo-Croatian after every action, and again after a switch", async () => {
-  for (const [name, act, expected] of actions) {
-    const page = await openPage(shared.browser, { query: "" });
+  for (const [name, act, expected, viewport] of actions) {
+    const page = await openPage(shared.browser, { query: "", ...(viewport && { viewport }) });
     try {
       await choose(page, "sr-Latn");
       await act(page);
@@ -324,10 +335,7 @@ test("on the Serbo-Croatian page the status line speaks Serbo-Croatian after eve
 });
 
 test("screenshots of both languages at desktop and phone size", async () => {
-  const sizes = {
-    desktop: { width: 1280, height: 800 },
-    phone: { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
-  };
+  const sizes = { desktop: { width: 1280, height: 800 }, phone };
   for (const [size, viewport] of Object.entries(sizes)) {
     for (const chosenLanguage of ["en", "sr-Latn"]) {
       const page = await openPage(shared.browser, { query: "", viewport });
