@@ -1,5 +1,5 @@
-// Puts niz.html together: the page, its guide in Serbo-Croatian and its
-// language switch, the terminal widget with its fit add-on, the loader and
+// Puts niz.html together: the page and its modules (the language switch
+// and the texts first), its guide in Serbo-Croatian, the terminal widget with its fit add-on, the loader and
 // the module (base64), the version and the licence,
 // all inlined, so that the one file runs from disk.
 "use strict";
@@ -20,7 +20,7 @@ const htmlText = (text) => text.replace(/&/g, "&amp;").replace(/</g, "&lt;").rep
 // subtle: a "</script" inside inlined code would end its element early.
 const scriptSafe = (text) => text.replace(/<\/(script)/gi, "<\\/$1");
 
-const pageModules = ["report-help.js", "drawing.js", "line-input.js", "page-run.js", "page.js"];
+const pageModules = ["language.js", "report-help.js", "drawing.js", "line-input.js", "page-run.js", "page.js"];
 const parts = {
   "/*XTERM_CSS*/": read(path.join(xterm, "css", "xterm.css")),
   "/*NIZ_MODULE*/": fs.readFileSync(modulePath).toString("base64"),
@@ -31,7 +31,6 @@ const parts = {
   "/*LOADER_JS*/": scriptSafe(read(path.join(here, "loader.js"))),
   // The page's modules, each using those before it.
   "/*PAGE_JS*/": scriptSafe(pageModules.map((name) => read(path.join(here, name))).join("\n")),
-  "/*LANGUAGE_JS*/": scriptSafe(read(path.join(here, "language.js"))),
   "<!--GUIDE_SR_LATN-->": read(path.join(here, "guide-sr-latn.html")).trimEnd(),
 };
 let page = read(path.join(here, "page.html"));

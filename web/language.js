@@ -1,13 +1,16 @@
 // The page's own language: English, or Serbo-Croatian in Latin script for a
 // browser whose languages ask for it first, and a switch between them that
-// the page remembers. The program's texts in the terminal stay as they are.
+// the page remembers. Every text the page's modules write comes from the
+// one table here, by `say(key, ...)`; the modules show their texts again
+// when the language changes (`onChange`). The program's texts in the
+// terminal stay as they are; the report help is report-help.js's.
 //
 // The Serbo-Croatian page is tagged "sr-Latn": it names the language and
 // the script, screen readers find a voice for it, and CLDR (so every engine's
 // Intl) takes "sh" and "hbs" for the same tag.
 "use strict";
 
-(function () {
+const PageLanguage = (function () {
   const serboCroatian = "sr-Latn";
   const english = "en";
   const storageKey = "niz.language";
@@ -30,76 +33,101 @@
   }
 
   // "1 bajt", "2 bajta", "5 bajtova": the noun follows the count's last digits.
-  function bytesText(count) {
+  function counted(count, one, few, many) {
     const n = Number(count);
     const last = n % 10;
     const lastTwo = n % 100;
     if (last === 1 && lastTwo !== 11) {
-      return count + " bajt";
+      return count + " " + one;
     }
     if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) {
-      return count + " bajta";
+      return count + " " + few;
     }
-    return count + " bajtova";
+    return count + " " + many;
   }
+  const bytesText = (count) => counted(count, "bajt", "bajta", "bajtova");
+  const charactersText = (count) => counted(count, "znak", "znaka", "znakova");
+  const englishCount = (count, noun) => count + " " + noun + (Number(count) === 1 ? "" : "s");
 
-  // What to do about each report the program can give, by its code and
-  // where it came from, as in the English guide's table.
-  const reportHelp = {
-    "F6415 OPEN(nizovi)":
-      "Datoteka \u201enizovi\u201c ostala je od ranijeg izvođenja: preuzmite je ako vam treba, pritisnite " +
-      "\u201eUkloni\u201c, pa \u201ePokreni ponovo\u201c.",
-    "F6311 READ(nizovi)": "Slogovi se broje od 1: čitanje počnite od sloga 1 ili većeg.",
-    "F6501 READ(nizovi)":
-      "Čitanje je prešlo posljednji upisani slog (datoteka ima n slogova); slogovi prije njega su ispisani.",
-    "F6103 READ(nizovi)":
-      "Element od 1e10 ili veći, ili od \u22121e9 ili manji, upisan je kao zvjezdice i ne može se ponovo pročitati.",
-    "F6101 READ(nizovi)":
-      "Redni broj sloga od 100000 ili veći upisan je kao zvjezdice i ne može se ponovo pročitati.",
-    "F6422 WRITE(nizovi)":
-      "Datoteka \u201enizovi\u201c u ovoj stranici ne može biti veća od 2 GiB, a u to stane najviše 26188824 " +
-      "sloga: izaberite manji n ili ispis na ekranu.",
-    "F6501 READ(CON)":
-      "Ulaz je završen (Ctrl-D na početku reda ili red sa Ctrl-Z) prije nego što su dati svi odgovori.",
-    "F6100 READ(CON)": "Cijeli broj je izvan granica \u00b12147483647.",
-    "F6101 READ(CON)":
-      "Očekivan je cijeli broj (n, izbor, broj slogova, prvi slog): 1.5 ili abc se ne prihvataju.",
-    "F6302 READ(CON)": "Broj ima dva znaka #, kao 16#1#2.",
-    "F6303 READ(CON)": "Baza ispred # mora biti od 2 do 36, bez predznaka.",
-    "F6102 READ(CON)": "Broj počinje s dvije decimalne tačke.",
-    "F6103 READ(CON)": "b ili k nije broj, kao 1e, 1.2.3 ili abc.",
-    "F6104 READ(CON)": "b ili k je izvan granica od oko \u00b11.8e308.",
-    "F6502 READ(CON)": "Broj ponavljanja ispred * mora biti 1 ili veći.",
-    "F6503 READ(CON)": "Vrijednost ima dvije zvjezdice, kao 2*3*4.",
-    "F6504 READ(CON)": "Broj u navodnicima ili zagradama, kao '5' ili (5).",
-    "F6407 READ(CON)": "Upisani red je duži od 130 znakova.",
-    "M6104 MATH": "Niz je narastao preko oko \u00b11.8e308 (izlazni status 132).",
+  // The texts the page writes while it runs, by key; a function for a text
+  // with numbers or names in it.
+  const texts = {
+    [english]: {
+      loading: "Loading.",
+      running: "Running.",
+      fault: (fault) => `The program stopped on a fault: ${fault}`,
+      interrupted: (status) => `The program was interrupted by Ctrl-C, exit status ${status}.`,
+      ended: (status) => `The program ended with exit status ${status}.`,
+      drawingStoppedWithProgram: "Ctrl-C stopped the drawing with the program.",
+      undrawn: (bytes) => `Ctrl-C stopped the drawing: the last ${englishCount(bytes, "byte")} of the output ` +
+        "are not on the screen (Save the screen output has them).",
+      startsAgain: "New run or Ctrl-Enter starts again.",
+      // A phone has no Ctrl-Enter.
+      startsAgainByTouch: "New run starts again.",
+      droppedWhileRunning: (dropped, limit) => `Running. The last ${englishCount(dropped, "character")} typed ` +
+        `or pasted were dropped: like a terminal's, the line input holds ${englishCount(limit, "character")}.`,
+      notTaken: (dropped) => `The last ${englishCount(dropped, "character")} typed or pasted were not taken.`,
+      notSaved: (got, wanted) => "The screen output could not be saved: running the program again gave " +
+        `${englishCount(got, "byte")} of output, not ${wanted}.`,
+      download: (name) => `Download \u201c${name}\u201d`,
+      size: (bytes) => ` (${englishCount(bytes, "byte")}) `,
+      remove: "Remove",
+      noFile: "No file yet: a run that writes to \u201cnizovi\u201d leaves it here.",
+    },
+    [serboCroatian]: {
+      loading: "Učitavanje.",
+      running: "Program radi.",
+      fault: (fault) => `Program je stao zbog greške u izvršavanju: ${fault}`,
+      interrupted: (status) => `Program je prekinut tipkama Ctrl-C, izlazni status ${status}.`,
+      ended: (status) => `Program je završio s izlaznim statusom ${status}.`,
+      drawingStoppedWithProgram: "Ctrl-C je zaustavio i program i iscrtavanje.",
+      undrawn: (bytes) => `Ctrl-C je zaustavio iscrtavanje: kraj ispisa, ${bytesText(bytes)}, nije na ekranu ` +
+        "(ima ga \u201eSačuvaj ispis s ekrana\u201c).",
+      startsAgain: "Novo izvođenje: \u201ePokreni ponovo\u201c ili Ctrl-Enter.",
+      startsAgainByTouch: "Novo izvođenje: \u201ePokreni ponovo\u201c.",
+      droppedWhileRunning: (dropped, limit) => "Program radi. Kraj otkucanog ili zalijepljenog teksta nije " +
+        `uzet (${charactersText(dropped)}): kao u terminalu, red za unos prima najviše ${charactersText(limit)}.`,
+      notTaken: (dropped) => `Kraj otkucanog ili zalijepljenog teksta nije uzet (${charactersText(dropped)}).`,
+      notSaved: (got, wanted) => "Ispis s ekrana nije sačuvan: ponovno izvođenje programa dalo je " +
+        `${bytesText(got)} ispisa umjesto ${wanted}.`,
+      download: (name) => `Preuzmi \u201e${name}\u201c`,
+      size: (bytes) => ` (${bytesText(bytes)}) `,
+      remove: "Ukloni",
+      noFile: "Još nema nijedne datoteke: izvođenje koje piše u \u201enizovi\u201c ostavit će je ovdje.",
+    },
   };
 
-  // The texts the page writes while it runs, English to Serbo-Croatian, in
-  // the order they are looked for in a line.
-  const runningTexts = [
-    [/^Loading\.$/, "Učitavanje."],
-    [/^Running\.$/, "Program radi."],
-    [/The program stopped on a fault: /, "Program je stao zbog greške u izvršavanju: "],
-    [/The program was interrupted by Ctrl-C, exit status (\d+)\./,
-      (_, status) => `Program je prekinut tipkama Ctrl-C, izlazni status ${status}.`],
-    [/The program ended with exit status (\d+)\./, (_, status) => `Program je završio s izlaznim statusom ${status}.`],
-    [/Ctrl-C stopped the drawing with the program\./, "Ctrl-C je zaustavio i program i iscrtavanje."],
-    [/Ctrl-C stopped the drawing: the last (\d+) bytes of the output are not on the screen \(Save the screen output has them\)\./,
-      (_, count) => `Ctrl-C je zaustavio iscrtavanje: kraj ispisa, ${bytesText(count)}, nije na ekranu ` +
-        "(ima ga \u201eSačuvaj ispis s ekrana\u201c)."],
-    [/New run or Ctrl-Enter starts again\./, "Novo izvođenje: \u201ePokreni ponovo\u201c ili Ctrl-Enter."],
-    [/The screen output could not be saved: running the program again gave (\d+) bytes of output, not (\d+)\./,
-      (_, got, wanted) => `Ispis s ekrana nije sačuvan: ponovno izvođenje programa dalo je ${bytesText(got)} ` +
-        `ispisa umjesto ${wanted}.`],
-    [/The screen output could not be saved: /, "Ispis s ekrana nije sačuvan: "],
-    [/^Download \u201c(.*)\u201d$/, (_, name) => `Preuzmi \u201e${name}\u201c`],
-    [/^ \((\d+) bytes\) $/, (_, count) => ` (${bytesText(count)}) `],
-    [/^Remove$/, "Ukloni"],
-    [/^No file yet: a run that writes to \u201cnizovi\u201d leaves it here\.$/,
-      "Još nema nijedne datoteke: izvođenje koje piše u \u201enizovi\u201c ostavit će je ovdje."],
-  ];
+  let language = english;
+  const listeners = [];
+
+  // The text `key` in the page's language, with `args` in it.
+  function say(key, ...args) {
+    const text = texts[language][key];
+    if (text === undefined) {
+      throw new Error(`no text "${key}" in ${language}`);
+    }
+    return typeof text === "function" ? text(...args) : text;
+  }
+
+  const shared = {
+    english,
+    serboCroatian,
+    chooseFrom,
+    bytesText,
+    charactersText,
+    texts,
+    say,
+    current: () => language,
+    // `listener()` shows the page's texts again after a switch.
+    onChange: (listener) => listeners.push(listener),
+    choose() {}, // the switch, where there is a page
+  };
+  if (typeof module !== "undefined") {
+    module.exports = shared;
+  }
+  if (typeof document === "undefined") {
+    return shared;
+  }
 
   // The page's fixed texts, by where they stand; the English ones are read
   // from the page itself.
@@ -128,28 +156,6 @@
   const fixedLabels = [["#keys", "aria-label", "Tipke terminala"]];
   const title = "niz: aritmetički niz, ispisan na ekranu ili u datoteci slogova";
 
-  function translate(text) {
-    let result = text;
-    for (const [english, serbian] of runningTexts) {
-      result = result.replace(english, serbian);
-    }
-    for (const [englishHelp, serbianHelp] of helpByEnglish) {
-      result = result.split(englishHelp).join(serbianHelp);
-    }
-    return result;
-  }
-
-  // The English help of each report, from the English guide's table, to
-  // its Serbo-Croatian.
-  const helpByEnglish = new Map();
-
-  if (typeof module !== "undefined") {
-    module.exports = { chooseFrom, bytesText, translate, reportHelp, runningTexts };
-  }
-  if (typeof document === "undefined") {
-    return;
-  }
-
   // subtle: a page opened from disk may have no storage: some engines
   // throw on localStorage itself there.
   function stored() {
@@ -160,9 +166,9 @@
       return null;
     }
   }
-  function store(language) {
+  function store(chosen) {
     try {
-      window.localStorage.setItem(storageKey, language);
+      window.localStorage.setItem(storageKey, chosen);
     } catch {
       // The choice holds until the page is closed.
     }
@@ -184,7 +190,6 @@
       englishFixed.set(selector + "@" + attribute, element.getAttribute(attribute));
     }
   }
-  let language = english;
 
   function htmlText(text) {
     return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
@@ -230,95 +235,6 @@
     });
   }
 
-  // The Serbo-Croatian table of reports follows the English one, row by row.
-  function fillReports() {
-    const englishRows = document.querySelectorAll("#reports tbody tr");
-    const body = document.querySelector("#reports-sr tbody");
-    if (!body) {
-      return;
-    }
-    body.replaceChildren();
-    helpByEnglish.clear();
-    for (const englishRow of englishRows) {
-      const [reportCell, helpCell] = englishRow.querySelectorAll("td");
-      const shown = reportCell.textContent;
-      const found = /^(\S+) (\S+)/.exec(shown);
-      const serbian = found ? reportHelp[found[1] + " " + found[2]] : undefined;
-      const row = document.createElement("tr");
-      const report = document.createElement("td");
-      const code = document.createElement("code");
-      code.lang = english; // the program's own words
-      code.textContent = shown;
-      report.append(code);
-      const meaning = document.createElement("td");
-      if (serbian === undefined) {
-        meaning.lang = english; // not translated yet: read as what it is
-        meaning.textContent = helpCell.textContent;
-      } else {
-        meaning.textContent = serbian;
-        helpByEnglish.set(helpCell.textContent, serbian);
-      }
-      row.append(report, meaning);
-      body.append(row);
-    }
-  }
-
-  // A text the page writes as it runs is shown in the page's language; the
-  // English stays at hand for a switch back. What the page adds to a text
-  // already shown is taken as English added to the English.
-  const written = new WeakMap(); // element to {english, shown}
-  function followText(element, again) {
-    const now = element.textContent;
-    const last = written.get(element);
-    if (last && now === last.shown && !again) {
-      return;
-    }
-    let englishText = now;
-    if (last && now === last.shown) {
-      englishText = last.english;
-    } else if (last && last.shown && now.startsWith(last.shown)) {
-      englishText = last.english + now.slice(last.shown.length);
-    }
-    const shown = language === serboCroatian ? translate(englishText) : englishText;
-    written.set(element, { english: englishText, shown });
-    if (shown !== now) {
-      element.textContent = shown;
-    }
-  }
-
-  // The elements whose texts the page writes: the status line, the help
-  // line of a report, and the file list's links, sizes, buttons and note.
-  function followAll(again) {
-    again = again === true;
-    const status = document.getElementById("status");
-    if (status) {
-      followText(status, again);
-    }
-    for (const element of document.querySelectorAll(
-      "#report .help, #files a, #files .size, #files button, #files li")) {
-      if (element.tagName !== "LI" || element.children.length === 0) {
-        followText(element, again);
-      }
-    }
-    const reportBox = document.getElementById("report");
-    if (reportBox) {
-      // The report itself is the program's, in English.
-      setLang(reportBox, language === serboCroatian ? english : null);
-      for (const help of reportBox.querySelectorAll(".help")) {
-        setLang(help, language === serboCroatian ? serboCroatian : null);
-      }
-    }
-  }
-
-  // Only where the text's language differs from the page's.
-  function setLang(element, tag) {
-    if (tag === null) {
-      element.removeAttribute("lang");
-    } else {
-      element.lang = tag;
-    }
-  }
-
   function show(chosen) {
     language = chosen;
     document.documentElement.lang = language;
@@ -332,45 +248,27 @@
       radio.checked = radio.value === language;
     }
     showFixed();
-    followAll(true);
-  }
-
-  const observer = new MutationObserver(() => followAll(false));
-  for (const id of ["status", "report", "files"]) {
-    const element = document.getElementById(id);
-    if (element) {
-      observer.observe(element, { childList: true, characterData: true, subtree: true });
+    for (const listener of listeners) {
+      listener();
     }
   }
-  const englishReports = document.querySelector("#reports tbody");
-  if (englishReports) {
-    new MutationObserver(() => {
-      fillReports();
-      followAll(true);
-    }).observe(englishReports, { childList: true });
-  }
 
+  shared.choose = (chosen) => {
+    store(chosen);
+    show(chosen);
+  };
   for (const radio of document.querySelectorAll("#language input[name='language']")) {
     radio.addEventListener("change", () => {
       if (radio.checked) {
-        store(radio.value);
-        show(radio.value);
+        shared.choose(radio.value);
       }
     });
   }
 
   fillExamples();
-  fillReports();
   show(stored() || chooseFrom(navigator.languages && navigator.languages.length
     ? navigator.languages
     : [navigator.language]));
-
-  window.nizLanguage = {
-    current: () => language,
-    choose(chosen) {
-      store(chosen);
-      show(chosen);
-    },
-    translate: (text) => (language === serboCroatian ? translate(text) : text),
-  };
+  window.nizLanguage = shared;
+  return shared;
 })();

@@ -43,12 +43,22 @@ class RunLog {
   }
 }
 
+// A replay that went another way than the run: `produced` bytes of output,
+// not the run's `target`.
+class ReplayDiffers extends Error {
+  constructor(produced, target) {
+    super("running the program again gave " + produced + " bytes of output, not " + target);
+    this.produced = produced;
+    this.target = target;
+  }
+}
+
 // The screen output of a logged run, made again: the program runs a
 // second time, unseen, on its own copy of the files at the run's start
 // and the same lines, and its bytes with the echo put back between them go
 // into a Blob. Nothing of one replay is left for the next, so a run saves
-// alike any number of times. Resolves to the Blob, or to an Error when
-// the second run goes another way.
+// alike any number of times. Resolves to the Blob, or to a ReplayDiffers
+// when the second run goes another way.
 function replay(module, log) {
   const target = log.programBytes;
   const input = new TypedLines();
@@ -86,7 +96,7 @@ function replay(module, log) {
         (log.ending === null || (ending !== null && ending.status === log.ending.status &&
           ending.fault === log.ending.fault));
       if (!same) {
-        resolve(new Error("running the program again gave " + produced + " bytes of output, not " + target));
+        resolve(new ReplayDiffers(produced, target));
         return;
       }
       resolve(new Blob([...blobs, ...pieces], { type: "text/plain" }));

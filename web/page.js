@@ -1,7 +1,8 @@
 // The page around the program: the terminal and its size, the keys and
 // pastes, the status line, the file "nizovi" to download or remove, the
 // saving of the screen output, and a new run. A run is a PageRun
-// (page-run.js).
+// (page-run.js); every text comes from language.js's table, and is shown
+// again in the other language when the switch changes it.
 "use strict";
 
 (function () {
@@ -124,44 +125,66 @@
     },
     drawingStopped(dropped) {
       if (dropped > 0) {
-        statusLine.textContent += " " + undrawnText(dropped);
+        addStatus(undrawnText(dropped));
       }
     },
   };
 
+  // The status line is kept as its parts, each a function giving its text
+  // in the page's language, so that a switch says it again.
+  let statusParts = [];
+  function showStatus() {
+    statusLine.textContent = statusParts.map((part) => part()).filter(Boolean).join(" ");
+  }
+  function setStatus(...parts) {
+    statusParts = parts;
+    showStatus();
+  }
+  function addStatus(part) {
+    statusParts.push(part);
+    showStatus();
+  }
+
   // Ctrl-Enter where a keyboard is likely: not where a finger points.
   const startsAgain = () =>
-    window.matchMedia("(pointer: coarse)").matches ? "New run starts again." : "New run or Ctrl-Enter starts again.";
+    PageLanguage.say(window.matchMedia("(pointer: coarse)").matches ? "startsAgainByTouch" : "startsAgain");
 
   function showEnd(run) {
     const { status, fault } = run.record;
     const report = run.report;
-    const help = helpFor(report);
-    let text;
+    let ending;
     if (fault !== null) {
-      text = "The program stopped on a fault: " + fault;
+      ending = () => PageLanguage.say("fault", fault);
     } else if (run.interrupted) {
-      text = "The program was interrupted by Ctrl-C, exit status " + status + ".";
+      ending = () => PageLanguage.say("interrupted", status);
     } else {
-      text = "The program ended with exit status " + status + ".";
+      ending = () => PageLanguage.say("ended", status);
     }
-    if (report) {
-      text += " " + report.split("\n").slice(-2).join(" ") + ".";
-    }
-    if (help) {
-      text += " " + help;
-    }
-    if (run.cutShort) {
-      text += " " + undrawnText(run.undrawn);
-    }
-    statusLine.textContent = text + " " + startsAgain();
+    // The report is the program's own, in English.
+    const reportLine = report ? report.split("\n").slice(-2).join(" ") + "." : "";
+    setStatus(ending, () => reportLine, () => helpFor(report, PageLanguage.current()),
+      run.cutShort ? undrawnText(run.undrawn) : () => "", startsAgain);
+    showReport(report);
+  }
+
+  // The report's box: the program's report and what to do about it.
+  function showReport(report) {
+    const help = helpFor(report, PageLanguage.current());
+    const serbian = PageLanguage.current() !== PageLanguage.english;
     reportBox.replaceChildren();
+    reportBox.removeAttribute("lang");
     if (report) {
       reportBox.append(report);
+      if (serbian) {
+        reportBox.lang = PageLanguage.english;
+      }
       if (help) {
         const line = document.createElement("p");
         line.className = "help";
         line.textContent = help;
+        if (serbian) {
+          line.lang = PageLanguage.current();
+        }
         reportBox.append(line);
       }
     }
@@ -169,11 +192,7 @@
   }
 
   function undrawnText(bytes) {
-    if (bytes === 0) {
-      return "Ctrl-C stopped the drawing with the program.";
-    }
-    return "Ctrl-C stopped the drawing: the last " + bytes + " bytes of the output are not on the screen" +
-      " (Save the screen output has them).";
+    return bytes === 0 ? () => PageLanguage.say("drawingStoppedWithProgram") : () => PageLanguage.say("undrawn", bytes);
   }
 
   function setKeysEnabled(enabled) {
@@ -191,7 +210,7 @@
       const link = document.createElement("a");
       link.href = "#";
       link.download = name;
-      link.textContent = "Download \u201c" + name + "\u201d";
+      link.textContent = PageLanguage.say("download", name);
       link.className = "download";
       link.addEventListener("click", () => {
         const bytes = files.bytes(name);
@@ -204,10 +223,10 @@
       });
       const size = document.createElement("span");
       size.className = "size";
-      size.textContent = " (" + files.bytes(name).length + " bytes) ";
+      size.textContent = PageLanguage.say("size", files.bytes(name).length);
       const remove = document.createElement("button");
       remove.type = "button";
-      remove.textContent = "Remove";
+      remove.textContent = PageLanguage.say("remove");
       remove.className = "remove";
       remove.disabled = current !== null && current.live; // the run may be writing it
       remove.addEventListener("click", () => {
@@ -221,7 +240,7 @@
     }
     if (files.names().length === 0) {
       const item = document.createElement("li");
-      item.textContent = "No file yet: a run that writes to \u201cnizovi\u201d leaves it here.";
+      item.textContent = PageLanguage.say("noFile");
       fileList.append(item);
     }
     if (focusedRemove) {
@@ -240,7 +259,7 @@
     const sizes = fileList.querySelectorAll("li .size");
     files.names().forEach((name, index) => {
       if (sizes[index]) {
-        sizes[index].textContent = " (" + files.bytes(name).length + " bytes) ";
+        sizes[index].textContent = PageLanguage.say("size", files.bytes(name).length);
       }
     });
   }
@@ -286,7 +305,7 @@
     term.reset();
     term.options.cursorBlink = true;
     reportBox.hidden = true;
-    statusLine.textContent = "Running.";
+    setStatus(() => PageLanguage.say("running"));
     newRunButton.disabled = true;
     saveButton.disabled = false;
     setKeysEnabled(true);
@@ -304,10 +323,9 @@
     }
     const dropped = current.typeKeys(data);
     if (dropped > 0 && current.live) {
-      statusLine.textContent = "Running. The last " + dropped + " characters typed or pasted were dropped: " +
-        "like a terminal's, the line input holds " + lineLimit + " characters.";
+      setStatus(() => PageLanguage.say("droppedWhileRunning", dropped, lineLimit));
     } else if (dropped > 0) {
-      statusLine.textContent += " The last " + dropped + " characters typed or pasted were not taken.";
+      addStatus(() => PageLanguage.say("notTaken", dropped));
     }
   }
 
@@ -373,8 +391,8 @@
     if (run.live) {
       term.focus(); // the answers go on where they were typed
     }
-    if (saved instanceof Error) {
-      statusLine.textContent += " The screen output could not be saved: " + saved.message + ".";
+    if (saved instanceof ReplayDiffers) {
+      addStatus(() => PageLanguage.say("notSaved", saved.produced, saved.target));
       return;
     }
     const link = document.createElement("a");
@@ -408,7 +426,16 @@
   };
 
   newRunButton.addEventListener("click", () => startRun());
-  fillReportTable(document.querySelector("#reports tbody"));
+  fillReportTable(document.querySelector("#reports tbody"), PageLanguage.english);
+  fillReportTable(document.querySelector("#reports-sr tbody"), PageLanguage.serboCroatian);
+  PageLanguage.onChange(() => {
+    showStatus();
+    showFiles();
+    if (current !== null && !current.live) {
+      showReport(current.report);
+    }
+  });
+  setStatus(() => PageLanguage.say("loading"));
   showFiles();
   startRun();
 })();

@@ -10,8 +10,9 @@ const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const path = require("node:path");
 const { pathToFileURL } = require("node:url");
-const { sharedBrowser, openPage, runInPage, out } = require("./page-harness");
+const { sharedBrowser, openPage, runInPage, type, downloadedFile, ended, out } = require("./page-harness");
 const language = require("../../web/language.js");
+const reportHelp = require("../../web/report-help.js");
 
 const shared = sharedBrowser();
 
@@ -22,6 +23,27 @@ test("Serbo-Croatian byte counts take the noun's form for their number", () => {
   for (const [count, noun] of cases) {
     assert.equal(language.bytesText(count), `${count} ${noun}`);
   }
+});
+
+test("every text the page writes has its Serbo-Croatian, and every report its help in both languages", () => {
+  const english = language.texts[language.english];
+  const serbian = language.texts[language.serboCroatian];
+  assert.deepEqual(Object.keys(serbian).sort(), Object.keys(english).sort());
+  for (const [key, text] of Object.entries(english)) {
+    assert.equal(typeof serbian[key], typeof text, key);
+    if (typeof text === "function") {
+      // Numbers and a name where a text takes them: none is left out.
+      const args = Array.from({ length: text.length }, (_, at) => 21 + at);
+      assert.equal(serbian[key].length, text.length, key);
+      assert.doesNotMatch(serbian[key](...args), /undefined/, key);
+      for (const arg of args) {
+        assert.ok(serbian[key](...args).includes(String(arg)), `${key} says ${arg}`);
+      }
+    }
+  }
+  const reports = reportHelp.reportHelp.map(([code, where]) => `${code} ${where}`);
+  assert.deepEqual(Object.keys(reportHelp.reportHelpSerboCroatian).sort(), [...reports].sort());
+  assert.equal(new Set(reports).size, reports.length, "a report listed twice");
 });
 
 // The browser's languages, as Chromium hands them to the page when a user
@@ -240,11 +262,80 @@ test("the page's own texts follow the switch, and the English comes back as it w
   }
 });
 
+// A paste of `text` into the terminal, as the browser hands one over.
+const paste = (text) => {
+  const data = new DataTransfer();
+  data.setData("text/plain", text);
+  const event = new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true });
+  document.querySelector(".xterm-helper-textarea").dispatchEvent(event);
+};
+const status = () => document.getElementById("status").textContent;
+const startsAgain = "Novo izvođenje: \u201ePokreni ponovo\u201c ili Ctrl-Enter.";
+
+const phone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+
+// name | what is done on the Serbo-Croatian page at its first prompt | the status line after it
+// | the window, when not a desktop's
+const actions = [
+  ["a run's end", (page) => runInPage(page, ["2\r", "1 0\r", "1\r"]),
+    `Program je završio s izlaznim statusom 0. ${startsAgain}`],
+  ["a report", (page) => runInPage(page, ["5\r", "0.5 1\r", "2\r", "2\r", "0\r"]),
+    "Program je završio s izlaznim statusom 1. run-time error F6311: READ(nizovi) - illegal record number. " +
+    `Slogovi se broje od 1: čitanje počnite od sloga 1 ili većeg. ${startsAgain}`],
+  ["Ctrl-C at a question on the screen", async (page) => {
+    await type(page, "4\r");
+    // Once drawn: a Ctrl-C before that stops the drawing too, and says so.
+    await page.waitForFunction(() => window.niz.terminal().visible.some((row) => row.includes("unesite b i k")));
+    await type(page, "\x03");
+    await page.waitForFunction(ended);
+  },
+    `Program je prekinut tipkama Ctrl-C, izlazni status 130. ${startsAgain}`],
+  ["a paste past the line input, the run going on", async (page) => {
+    await page.evaluate(paste, "1".repeat(4100));
+    await page.waitForFunction((old) => document.getElementById("status").textContent !== old, {}, "Program radi.");
+  }, "Program radi. Kraj otkucanog ili zalijepljenog teksta nije uzet (5 znakova): kao u terminalu, red za unos " +
+    "prima najviše 4095 znakova."],
+  ["a paste past the line input, ended by its line end", async (page) => {
+    await page.evaluate(paste, "1".repeat(5000) + "\n");
+    await page.waitForFunction(ended);
+  }, "Program je završio s izlaznim statusom 1. run-time error F6407: READ(CON) - terminal buffer overflow. " +
+    "Upisani red je duži od 130 znakova (i zalijepljeni: stranica uzima koliko stane u red terminala). " +
+    `${startsAgain} Kraj otkucanog ili zalijepljenog teksta nije uzet (905 znakova).`],
+  ["a save after the end", async (page) => {
+    await runInPage(page, ["2\r", "1 0\r", "1\r"]);
+    await page.click("#save-output");
+    await downloadedFile(page, "niz-screen.txt");
+  }, `Program je završio s izlaznim statusom 0. ${startsAgain}`],
+  ["a run's end on a phone, which has no Ctrl-Enter", (page) => runInPage(page, ["2\r", "1 0\r", "1\r"]),
+    "Program je završio s izlaznim statusom 0. Novo izvođenje: \u201ePokreni ponovo\u201c.", phone],
+];
+
+// Words of the page's English that no Serbo-Croatian status has; the
+// program's own report is taken out first.
+const englishWords = /\b(The|the|Running|run|starts|bytes?|characters?|saved|taken|dropped|interrupted)\b/;
+
+test("on the Serbo-Croatian page the status line speaks Serbo-Croatian after every action, and again after a switch", async () => {
+  for (const [name, act, expected, viewport] of actions) {
+    const page = await openPage(shared.browser, { query: "", ...(viewport && { viewport }) });
+    try {
+      await choose(page, "sr-Latn");
+      await act(page);
+      const shown = await page.evaluate(status);
+      assert.equal(shown, expected, name);
+      assert.doesNotMatch(shown.replace(/run-time error .*?\. /, ""), englishWords, name);
+      // There and back: the same state said in English, then again as it was.
+      await choose(page, "en");
+      assert.doesNotMatch(await page.evaluate(status), /Program je|Novo izvođenje|Kraj otkucanog/, `${name}, in English`);
+      await choose(page, "sr-Latn");
+      assert.equal(await page.evaluate(status), expected, `${name}, switched back`);
+    } finally {
+      await page.close();
+    }
+  }
+});
+
 test("screenshots of both languages at desktop and phone size", async () => {
-  const sizes = {
-    desktop: { width: 1280, height: 800 },
-    phone: { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
-  };
+  const sizes = { desktop: { width: 1280, height: 800 }, phone };
   for (const [size, viewport] of Object.entries(sizes)) {
     for (const chosenLanguage of ["en", "sr-Latn"]) {
       const page = await openPage(shared.browser, { query: "", viewport });
