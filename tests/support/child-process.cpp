@@ -18,6 +18,7 @@
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/time.h>
@@ -184,6 +185,9 @@ bool limitOutputWrites(std::uint32_t limit) {
   if (plan.limits->outputWriteLimit.has_value() &&
       !limitOutputWrites(*plan.limits->outputWriteLimit)) {
     ::_exit(122);
+  }
+  if (plan.limits->heldAtEachCall && ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) {
+    ::_exit(121);
   }
   ::execl(NIZ_PROGRAM, NIZ_PROGRAM, static_cast<char*>(nullptr));
   constexpr char complaint[]{"cannot start " NIZ_PROGRAM "\n"};

@@ -33,6 +33,8 @@ struct ResourceLimits {
   // An alarm this many microseconds after the exec: the timer of a timeout
   // started before the program, which survives the exec.
   std::optional<std::uint32_t> alarmAfter{};
+  // Traced by the test from the exec on, stopped there: see HeldChild.
+  bool heldAtEachCall{false};
 };
 
 // Whether a run withoutDevices can be had here (it needs root and mount

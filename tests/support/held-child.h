@@ -1,0 +1,46 @@
+// A child the test holds still under ptrace between its system calls, so
+// that a signal lands at a state the test has seen, however busy the machine.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+namespace niz::testing {
+
+// Whether a child can be held here (ptrace may be refused by a container
+// or an emulator); when not, `why` says what failed.
+bool childrenCanBeHeld(std::string& why);
+
+// A child started with ResourceLimits::heldAtEachCall, stopped at its exec.
+// Between the test's steps it stands still, whatever else the machine runs.
+class HeldChild {
+public:
+  explicit HeldChild(pid_t child);
+  HeldChild(const HeldChild&) = delete;
+  HeldChild& operator=(const HeldChild&) = delete;
+
+  // Lets it run to the entry or the exit of its next system call; false
+  // once it has ended or was never held.
+  bool toNextCall();
+  // It stands at a read of standard input (on a pipe that holds nothing
+  // more, it will sleep there).
+  bool atReadOfInput() const;
+  // Sends `signal` and lets go of the child, either right here, where it
+  // stands (the signal lands when this call is done), or `onceRunning`:
+  // somewhere in the work up to its next call. With `second`, that one is
+  // sent at the first call the handler of `signal` makes. Afterwards the
+  // child runs freely.
+  void signalAndLetGo(int signal, bool onceRunning, int second = 0);
+  // The wait status, once toNextCall has seen the child end.
+  int endStatus() const { return endStatus_; }
+
+private:
+  bool awaitStop();
+
+  pid_t child_;     // the process held
+  bool held_;       // it stands in a stop and may be stepped
+  int endStatus_;   // as waitpid told it, once it ended
+  int lastStop_{0}; // the stop signal waitpid told last
+};
+
+} // namespace niz::testing
