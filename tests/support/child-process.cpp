@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <grp.h>
 #include <iterator>
 #include <linux/audit.h>
@@ -144,6 +145,12 @@ bool limitOutputWrites(std::uint32_t limit) {
 #endif
 }
 
+// Gives the process up to user nobody, as an unprivileged user runs.
+bool becomeNobody() {
+  constexpr uid_t nobody{65534};
+  return ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
+}
+
 // Runs in the child between fork and exec: only plain system calls here.
 [[noreturn]] void becomeProgram(const ChildPlan& plan) {
   int input{plan.input};
@@ -167,11 +174,8 @@ bool limitOutputWrites(std::uint32_t limit) {
   }
   // subtle: as root every permission check passes; a refusal by the
   // directory can only be seen as somebody else.
-  if (plan.limits->unprivileged && ::geteuid() == 0) {
-    constexpr uid_t nobody{65534};
-    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) {
-      ::_exit(124);
-    }
+  if (plan.limits->unprivileged && ::geteuid() == 0 && !becomeNobody()) {
+    ::_exit(124);
   }
   ::close_range(3, ~0U, 0);
   setLimit(RLIMIT_AS, plan.limits->addressSpace);
@@ -266,6 +270,82 @@ bool devicesCanBeHidden(std::string& why) {
 bool writeLimitsCanBeSet(std::string& why) {
   return succeedsInAChild([] { return limitOutputWrites(4096); }, "no seccomp filter can be set",
                           why);
+}
+
+namespace {
+
+// Both as user nobody: the program and the temporary directory, where the
+// work directories are made, can be reached.
+bool nobodyReachesTheProgram() {
+  return becomeNobody() && ::access(NIZ_PROGRAM, X_OK) == 0 &&
+         ::access(std::filesystem::temp_directory_path().c_str(), X_OK) == 0;
+}
+
+bool probeUnprivilegedRuns(std::string& why) {
+  if (::geteuid() != 0) {
+    return true;
+  }
+  return succeedsInAChild(becomeNobody,
+                          "running as root and cannot switch to user nobody (65534), as in a user "
+                          "namespace that does not map it",
+                          why) &&
+         succeedsInAChild(nobodyReachesTheProgram,
+                          "user nobody cannot reach " NIZ_PROGRAM
+                          " or the temporary directory, as in a private build folder",
+                          why);
+}
+
+// The slave opened by its name is the master's own: in a chroot whose
+// /dev/pts is another instance than the one /dev/ptmx belongs to, the name
+// is missing or names another terminal.
+bool probeTerminals(std::string& why) {
+  const int master{::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC)};
+  char name[256]{};
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0 ||
+      ::ptsname_r(master, name, sizeof name) != 0) {
+    why = std::string{"no pseudo-terminal can be had: "} + std::strerror(errno);
+    if (master >= 0) {
+      ::close(master);
+    }
+    return false;
+  }
+  // A size no other terminal has, set on the master, read on the slave.
+  const winsize mark{4711, 17, static_cast<unsigned short>(::getpid()), 0x4e5a};
+  const int byName{::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC)};
+  const int openError{errno};
+  winsize seen{};
+  const bool same{byName >= 0 && ::ioctl(master, TIOCSWINSZ, &mark) == 0 &&
+                  ::ioctl(byName, TIOCGWINSZ, &seen) == 0 && seen.ws_row == mark.ws_row &&
+                  seen.ws_col == mark.ws_col && seen.ws_xpixel == mark.ws_xpixel &&
+                  seen.ws_ypixel == mark.ws_ypixel};
+  if (!same) {
+    why = std::string{"the slave "} + name +
+          (byName >= 0 ? " is another terminal than its master's"
+                       : " does not open: " + std::string{std::strerror(openError)}) +
+          " (is /dev/pts the instance /dev/ptmx belongs to?)";
+  }
+  for (const int descriptor : {byName, master}) {
+    if (descriptor >= 0) {
+      ::close(descriptor);
+    }
+  }
+  return same;
+}
+
+} // namespace
+
+bool unprivilegedRunsCanBeHad(std::string& why) {
+  static std::string whyNot;
+  static const bool can{probeUnprivilegedRuns(whyNot)};
+  why = whyNot;
+  return can;
+}
+
+bool terminalsCanBeHad(std::string& why) {
+  static std::string whyNot;
+  static const bool can{probeTerminals(whyNot)};
+  why = whyNot;
+  return can;
 }
 
 Terminal openPseudoTerminal() {
