@@ -274,11 +274,11 @@ bool writeLimitsCanBeSet(std::string& why) {
 
 namespace {
 
-// Both as user nobody: the program and the temporary directory, where the
-// work directories are made, can be reached.
-bool nobodyReachesTheProgram() {
-  return becomeNobody() && ::access(NIZ_PROGRAM, X_OK) == 0 &&
-         ::access(std::filesystem::temp_directory_path().c_str(), X_OK) == 0;
+// As user nobody, the program can be started, and the temporary directory,
+// where the work directories are made, reached.
+bool nobodyStartsTheProgram() { return becomeNobody() && ::access(NIZ_PROGRAM, X_OK) == 0; }
+bool nobodyReachesTheWorkDirectories() {
+  return becomeNobody() && ::access(std::filesystem::temp_directory_path().c_str(), X_OK) == 0;
 }
 
 bool probeUnprivilegedRuns(std::string& why) {
@@ -289,10 +289,13 @@ bool probeUnprivilegedRuns(std::string& why) {
                           "running as root and cannot switch to user nobody (65534), as in a user "
                           "namespace that does not map it",
                           why) &&
-         succeedsInAChild(nobodyReachesTheProgram,
-                          "user nobody cannot reach " NIZ_PROGRAM
-                          " or the temporary directory, as in a private build folder",
-                          why);
+         succeedsInAChild(nobodyStartsTheProgram,
+                          "user nobody cannot start " NIZ_PROGRAM
+                          ", as in a private build folder or on a FUSE mount without allow_other "
+                          "(disorderfs)",
+                          why) &&
+         succeedsInAChild(nobodyReachesTheWorkDirectories,
+                          "user nobody cannot reach the temporary directory (TMPDIR)", why);
 }
 
 // The slave opened by its name is the master's own: in a chroot whose
