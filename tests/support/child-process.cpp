@@ -16,6 +16,7 @@
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sched.h>
+#include <string_view>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
@@ -26,6 +27,7 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 #include "support/ending-signals.h"
 
@@ -151,8 +153,24 @@ bool becomeNobody() {
   return ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
 }
 
+// The environment the program starts with: the test's, less a preloaded
+// library, whose start-up runs before the program's and may open a
+// descriptor (taking the number of a closed standard stream) or need
+// /dev/shm (hidden in a run without devices): libfaketime, as reprotest's
+// time variation preloads it, does both.
+std::vector<char*> programEnvironment() {
+  std::vector<char*> kept;
+  for (char** entry{environ}; *entry != nullptr; ++entry) {
+    if (!std::string_view{*entry}.starts_with("LD_PRELOAD=")) {
+      kept.push_back(*entry);
+    }
+  }
+  kept.push_back(nullptr);
+  return kept;
+}
+
 // Runs in the child between fork and exec: only plain system calls here.
-[[noreturn]] void becomeProgram(const ChildPlan& plan) {
+[[noreturn]] void becomeProgram(const ChildPlan& plan, char* const* environment) {
   int input{plan.input};
   int output{plan.output};
   if (plan.terminal != nullptr) {
@@ -193,7 +211,9 @@ bool becomeNobody() {
   if (plan.limits->heldAtEachCall && ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) {
     ::_exit(121);
   }
-  ::execl(NIZ_PROGRAM, NIZ_PROGRAM, static_cast<char*>(nullptr));
+  char program[]{NIZ_PROGRAM};
+  char* const arguments[]{program, nullptr};
+  ::execve(NIZ_PROGRAM, arguments, environment);
   constexpr char complaint[]{"cannot start " NIZ_PROGRAM "\n"};
   [[maybe_unused]] const auto ignored{::write(2, complaint, sizeof complaint - 1)};
   ::_exit(127);
@@ -229,9 +249,10 @@ void setLimitOf(pid_t child, int resource, std::uint64_t value) {
 }
 
 pid_t startChild(const ChildPlan& plan) {
+  const std::vector<char*> environment{programEnvironment()};
   const pid_t child{::fork()};
   if (child == 0) {
-    becomeProgram(plan);
+    becomeProgram(plan, environment.data());
   }
   if (child < 0) {
     ADD_FAILURE() << "fork failed: errno " << errno;
