@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "support/ending-signals.h"
+#include "support/probed-once.h"
 
 namespace niz::testing {
 namespace {
@@ -358,19 +359,9 @@ bool probeTerminals(std::string& why) {
 
 } // namespace
 
-bool unprivilegedRunsCanBeHad(std::string& why) {
-  static std::string whyNot;
-  static const bool can{probeUnprivilegedRuns(whyNot)};
-  why = whyNot;
-  return can;
-}
+bool unprivilegedRunsCanBeHad(std::string& why) { return probedOnce<probeUnprivilegedRuns>(why); }
 
-bool terminalsCanBeHad(std::string& why) {
-  static std::string whyNot;
-  static const bool can{probeTerminals(whyNot)};
-  why = whyNot;
-  return can;
-}
+bool terminalsCanBeHad(std::string& why) { return probedOnce<probeTerminals>(why); }
 
 Terminal openPseudoTerminal() {
   const int master{aboveStandardStreams(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC))};

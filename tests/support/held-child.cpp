@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/probed-once.h"
+
 namespace niz::testing {
 namespace {
 
@@ -64,12 +66,7 @@ std::string procText(pid_t child, const char* entry) {
 
 } // namespace
 
-bool childrenCanBeHeld(std::string& why) {
-  static std::string whyNot;
-  static const bool can{holdOnce(whyNot)};
-  why = whyNot;
-  return can;
-}
+bool childrenCanBeHeld(std::string& why) { return probedOnce<holdOnce>(why); }
 
 HeldChild::HeldChild(pid_t child) : child_{child}, held_{false}, endStatus_{-1} {
   // The stop that the exec of a child asking to be traced makes.
