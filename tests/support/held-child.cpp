@@ -40,8 +40,10 @@ bool holdOnce(std::string& why) {
     why = std::string{"fork failed: "} + std::strerror(errno);
     return false;
   }
+  // subtle: WUNTRACED, so that a stop is seen even where the trace was
+  // granted in name only (an emulator's), instead of waiting for ever.
   int status{0};
-  ::waitpid(probe, &status, 0);
+  ::waitpid(probe, &status, WUNTRACED);
   if (!WIFSTOPPED(status)) {
     why = "PTRACE_TRACEME was refused";
     return false;
