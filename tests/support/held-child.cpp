@@ -45,7 +45,7 @@ bool holdOnce(std::string& why) {
   int status{0};
   ::waitpid(probe, &status, WUNTRACED);
   if (!WIFSTOPPED(status)) {
-    why = "PTRACE_TRACEME was refused";
+    why = "PTRACE_TRACEME was refused (qemu-user has no ptrace; a container may forbid it)";
     return false;
   }
   const bool stepped{::ptrace(PTRACE_SETOPTIONS, probe, nullptr, PTRACE_O_TRACESYSGOOD) == 0 &&
