@@ -153,17 +153,21 @@ KilledRun runAndKill(const Moment& moment, int signal, ResourceLimits limits = {
     reached = run.killedWhileWaiting || run.sizeAtSignal >= moment.size;
   }
   if (reached) {
-    held.signalAndLetGo(signal, moment.onceRunning && !run.killedWhileWaiting, second);
+    // A write under way shows as a file grown beyond its size at the call.
+    held.signalAndLetGo(signal, moment.onceRunning && !run.killedWhileWaiting, second,
+                        [&] { return fileSize(records) > run.sizeAtSignal; });
   } else {
-    ADD_FAILURE() << "the program ended before its signal: " << describeStatus(held.endStatus());
+    ADD_FAILURE() << "the program ended before its signal: "
+                  << describeStatus(held.endStatus().value_or(-1));
   }
   if (!afterSignal.empty() && ::write(in.writeEnd, afterSignal.data(), afterSignal.size()) !=
                                   static_cast<ssize_t>(afterSignal.size())) {
     ADD_FAILURE() << "cannot give the answers after the signal: errno " << errno;
   }
   closeIfOpen(in.writeEnd);
-  int waitStatus{0};
+  int waitStatus{held.endStatus().value_or(0)};
   const bool ended{
+      held.endStatus().has_value() ||
       awaitCondition([&] { return ::waitpid(child, &waitStatus, WNOHANG) == child; }, hangGuard)};
   if (!ended) {
     ADD_FAILURE() << "the program outlived signal " << signal;

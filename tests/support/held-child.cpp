@@ -16,6 +16,10 @@
 namespace niz::testing {
 namespace {
 
+// How often the test looks whether the call it let go is under way before it
+// sends the signal anyway (a call that shows nothing, or one over already).
+constexpr int mostLooksForTheCall{20000};
+
 // How a stop at a system call shows, with PTRACE_O_TRACESYSGOOD.
 constexpr int callStop{SIGTRAP | 0x80};
 
@@ -70,7 +74,7 @@ std::string procText(pid_t child, const char* entry) {
 
 bool childrenCanBeHeld(std::string& why) { return probedOnce<holdOnce>(why); }
 
-HeldChild::HeldChild(pid_t child) : child_{child}, held_{false}, endStatus_{-1} {
+HeldChild::HeldChild(pid_t child) : child_{child}, held_{false} {
   // The stop that the exec of a child asking to be traced makes.
   if (child_ > 0 && awaitStop()) {
     held_ = ::ptrace(PTRACE_SETOPTIONS, child_, nullptr,
@@ -89,8 +93,9 @@ bool HeldChild::awaitStop() {
   return true;
 }
 
-bool HeldChild::toNextCall() {
-  // A signal of its own that it stopped for goes on to it.
+// Runs the child to its next stop at a system call, handing on a signal of
+// its own that it stopped for; false once it has ended.
+bool HeldChild::toNextStop() {
   int passOn{0};
   while (held_) {
     if (!step(child_, passOn) || !awaitStop()) {
@@ -104,6 +109,26 @@ bool HeldChild::toNextCall() {
   return false;
 }
 
+bool HeldChild::atCallExit() const {
+  __ptrace_syscall_info info{};
+  return ::ptrace(PTRACE_GET_SYSCALL_INFO, child_, sizeof info, &info) > 0 &&
+         info.op == PTRACE_SYSCALL_INFO_EXIT;
+}
+
+bool HeldChild::toNextCall() {
+  while (toNextStop()) {
+    if (!atCallExit()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void HeldChild::letGo(int signal) {
+  ::ptrace(PTRACE_DETACH, child_, nullptr, signalData(signal));
+  held_ = false;
+}
+
 bool HeldChild::atReadOfInput() const {
   std::istringstream call{procText(child_, "syscall")};
   std::string number;
@@ -112,15 +137,28 @@ bool HeldChild::atReadOfInput() const {
   return number == std::to_string(SYS_read) && descriptor == "0x0";
 }
 
-void HeldChild::signalAndLetGo(int signal, bool onceRunning, int second) {
+void HeldChild::signalAndLetGo(int signal, bool onceRunning, int second,
+                               const std::function<bool()>& underWay) {
   if (!held_) {
     return;
   }
-  bool running{onceRunning && step(child_, 0)};
+  if (!onceRunning && second == 0) {
+    // subtle: sent once the child is let go and the call is under way: to a
+    // traced process a signal that kills is no more than pending, and one
+    // sent before the call begins would stop it before it wrote anything;
+    // either way it would never cut the call short, as such a signal can.
+    letGo(0);
+    for (int look{0}; look < mostLooksForTheCall && !underWay(); ++look) {
+    }
+    ::kill(child_, signal);
+    return;
+  }
+  // Once running: from the end of this call on, in the work after it.
+  bool running{onceRunning && toNextStop() && step(child_, 0)};
   ::kill(child_, signal);
   bool delivered{false};
   int passOn{0};
-  for (;;) {
+  while (held_) {
     if (!running && !step(child_, passOn)) {
       return;
     }
@@ -130,25 +168,23 @@ void HeldChild::signalAndLetGo(int signal, bool onceRunning, int second) {
       return;
     }
     if (lastStop_ == callStop) {
-      if (!delivered) {
-        continue;
+      if (delivered && !atCallExit()) {
+        // The handler's first call: the second lands in it, let go as above.
+        letGo(0);
+        ::kill(child_, second);
+        return;
       }
-      // Inside the handler: its first call.
-      ::kill(child_, second);
-      break;
+      continue;
     }
     if (lastStop_ == signal && !delivered) {
       delivered = true;
       if (second == 0) {
-        ::ptrace(PTRACE_DETACH, child_, nullptr, signalData(signal));
-        held_ = false;
+        letGo(signal);
         return;
       }
     }
     passOn = lastStop_;
   }
-  ::ptrace(PTRACE_DETACH, child_, nullptr, nullptr);
-  held_ = false;
 }
 
 } // namespace niz::testing

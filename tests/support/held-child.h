@@ -2,6 +2,8 @@
 // that a signal lands at a state the test has seen, however busy the machine.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 
@@ -19,28 +21,36 @@ public:
   HeldChild(const HeldChild&) = delete;
   HeldChild& operator=(const HeldChild&) = delete;
 
-  // Lets it run to the entry or the exit of its next system call; false
-  // once it has ended or was never held.
+  // Lets it run to the start of its next system call; false once it has
+  // ended or was never held.
   bool toNextCall();
   // It stands at a read of standard input (on a pipe that holds nothing
   // more, it will sleep there).
   bool atReadOfInput() const;
   // Sends `signal` and lets go of the child, either right here, where it
-  // stands (the signal lands when this call is done), or `onceRunning`:
-  // somewhere in the work up to its next call. With `second`, that one is
-  // sent at the first call the handler of `signal` makes. Afterwards the
-  // child runs freely.
-  void signalAndLetGo(int signal, bool onceRunning, int second = 0);
-  // The wait status, once toNextCall has seen the child end.
-  int endStatus() const { return endStatus_; }
+  // stands, once `underWay` says the call it starts has begun (the signal
+  // lands in that call, or right after it), or `onceRunning`: somewhere in
+  // the work after that call. With `second`, that one is sent as the
+  // handler of `signal` starts its first call. Afterwards the child runs
+  // freely.
+  void signalAndLetGo(int signal, bool onceRunning, int second,
+                      const std::function<bool()>& underWay);
+  // The wait status, when the child ended while it was held: it has been
+  // waited for then.
+  std::optional<int> endStatus() const { return endStatus_; }
 
 private:
   bool awaitStop();
+  bool toNextStop();
+  // It stands at the end of a system call, else at its start.
+  bool atCallExit() const;
+  // Detaches, handing over `signal` when it stopped for that one.
+  void letGo(int signal);
 
-  pid_t child_;     // the process held
-  bool held_;       // it stands in a stop and may be stepped
-  int endStatus_;   // as waitpid told it, once it ended
-  int lastStop_{0}; // the stop signal waitpid told last
+  pid_t child_;                  // the process held
+  bool held_;                    // it stands in a stop and may be stepped
+  std::optional<int> endStatus_; // as waitpid told it, once it ended
+  int lastStop_{0};              // the stop signal waitpid told last
 };
 
 } // namespace niz::testing
