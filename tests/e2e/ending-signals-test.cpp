@@ -89,8 +89,8 @@ std::uintmax_t fileSize(const fs::path& file) {
   return failed ? 0 : size;
 }
 
-// When a run is sent its signal: at the first system call that finds
-// "nizovi" at `size` bytes or more, or once it waits for the count. The
+// When a run is sent its signal: at the first write of "nizovi" that
+// finds it at `size` bytes or more, or once it waits for the count. The
 // program is held still meanwhile, so the moment is the same however fast
 // or busy the machine is.
 struct Moment {
@@ -150,7 +150,8 @@ KilledRun runAndKill(const Moment& moment, int signal, ResourceLimits limits = {
     // so a read of standard input once the file exists is the wait for it.
     run.killedWhileWaiting = held.atReadOfInput() && fs::exists(records);
     run.sizeAtSignal = fileSize(records);
-    reached = run.killedWhileWaiting || run.sizeAtSignal >= moment.size;
+    reached =
+        run.killedWhileWaiting || (run.sizeAtSignal >= moment.size && held.atWriteOf(records));
   }
   if (reached) {
     // A write under way shows as a file grown beyond its size at the call.
@@ -289,8 +290,9 @@ TEST(EndingSignals, TheRecordFileKeepsWholeRecordsOnly) {
   }
   // Without runs ended in the middle of the file the loop proved nothing.
   // subtle: with the moments one to a slice this holds for any seed, as
-  // long as the file goes out in pieces of less than a third of it.
-  EXPECT_GT(midWrite, runs / 2) << "too few runs were ended while they wrote the file";
+  // long as the file goes out in four pieces or more: a kill in the last
+  // write leaves the whole file, and a tenth of the slices lie past it.
+  EXPECT_GT(midWrite, runs / 3) << "too few runs were ended while they wrote the file";
   std::cout << "[          ] " << runs << " runs: " << midWrite << " ended mid-write, " << beforeAny
             << " before any record, " << whileWaiting << " while waiting for the count; torn: 0\n";
 }

@@ -124,6 +124,19 @@ bool HeldChild::toNextCall() {
   return false;
 }
 
+bool HeldChild::atWriteOf(const std::filesystem::path& file) const {
+  std::istringstream call{procText(child_, "syscall")};
+  long number{-1};
+  std::uint64_t descriptor{0};
+  call >> number >> std::hex >> descriptor;
+  const bool writes{number == SYS_write || number == SYS_pwrite64 || number == SYS_writev ||
+                    number == SYS_pwritev};
+  std::error_code failed;
+  return writes && std::filesystem::read_symlink("/proc/" + std::to_string(child_) + "/fd/" +
+                                                     std::to_string(descriptor),
+                                                 failed) == file;
+}
+
 void HeldChild::letGo(int signal) {
   ::ptrace(PTRACE_DETACH, child_, nullptr, signalData(signal));
   held_ = false;

@@ -2,6 +2,7 @@
 // that a signal lands at a state the test has seen, however busy the machine.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,6 +28,8 @@ public:
   // It stands at a read of standard input (on a pipe that holds nothing
   // more, it will sleep there).
   bool atReadOfInput() const;
+  // It stands at a write of `file`, the file of a descriptor it holds.
+  bool atWriteOf(const std::filesystem::path& file) const;
   // Sends `signal` and lets go of the child, either right here, where it
   // stands, once `underWay` says the call it starts has begun (the signal
   // lands in that call, or right after it), or `onceRunning`: somewhere in
