@@ -271,7 +271,7 @@ TEST(EndingSignals, TheRecordFileKeepsWholeRecordsOnly) {
   std::uniform_real_distribution<double> within{0.0, 1.0};
   std::bernoulli_distribution onceRunning{0.5};
   int midWrite{0};
-  int beforeAny{0};
+  int cutShort{0};
   int whileWaiting{0};
   for (int run{0}; run < runs; ++run) {
     const int signal{signals[static_cast<std::size_t>(run) % signals.size()]};
@@ -279,22 +279,24 @@ TEST(EndingSignals, TheRecordFileKeepsWholeRecordsOnly) {
     const Moment moment{static_cast<std::uintmax_t>(at), onceRunning(random)};
     const KilledRun got{runAndKill(moment, signal)};
     ASSERT_TRUE(leftWholeRecords(got, {signal}, expected)) << traceOf(run, signal, moment);
-    const std::size_t stored{got.records.value_or("").size()};
     if (got.killedWhileWaiting) {
       ++whileWaiting;
-    } else if (stored == 0) {
-      ++beforeAny;
-    } else if (stored < expected.size()) {
+    } else if (got.sizeAtSignal < expected.size()) {
       ++midWrite;
     }
+    if (got.records.value_or("").size() < expected.size()) {
+      ++cutShort;
+    }
   }
-  // Without runs ended in the middle of the file the loop proved nothing.
-  // subtle: with the moments one to a slice this holds for any seed, as
-  // long as the file goes out in four pieces or more: a kill in the last
-  // write leaves the whole file, and a tenth of the slices lie past it.
-  EXPECT_GT(midWrite, runs / 3) << "too few runs were ended while they wrote the file";
-  std::cout << "[          ] " << runs << " runs: " << midWrite << " ended mid-write, " << beforeAny
-            << " before any record, " << whileWaiting << " while waiting for the count; torn: 0\n";
+  // Without runs signalled in the middle of the file the loop proved
+  // nothing. subtle: that is where the program stood when the signal was
+  // sent, so with the moments one to a slice this holds for any seed and
+  // any machine, as long as the last of the file's pieces is less than two
+  // fifths of it.
+  EXPECT_GT(midWrite, runs / 2) << "too few runs were signalled while they wrote the file";
+  std::cout << "[          ] " << runs << " runs: " << midWrite << " signalled mid-write, "
+            << whileWaiting << " while waiting for the count; " << cutShort
+            << " left fewer than all records; torn: 0\n";
 }
 
 // A second signal at the first system call of the first one's handler,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <sched.h>
 #include <sstream>
 #include <sys/ptrace.h>
 #include <sys/syscall.h>
@@ -162,6 +163,7 @@ void HeldChild::signalAndLetGo(int signal, bool onceRunning, int second,
     // either way it would never cut the call short, as such a signal can.
     letGo(0);
     for (int look{0}; look < mostLooksForTheCall && !underWay(); ++look) {
+      ::sched_yield(); // on one processor, the child's turn
     }
     ::kill(child_, signal);
     return;
