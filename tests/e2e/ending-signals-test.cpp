@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <limits>
@@ -154,9 +155,11 @@ KilledRun runAndKill(const Moment& moment, int signal, ResourceLimits limits = {
         run.killedWhileWaiting || (run.sizeAtSignal >= moment.size && held.atWriteOf(records));
   }
   if (reached) {
-    // A write under way shows as a file grown beyond its size at the call.
+    // A write under way shows as a file grown beyond its size at the call;
+    // the wait for the count shows nothing.
+    const std::function<bool()> writing{[&] { return fileSize(records) > run.sizeAtSignal; }};
     held.signalAndLetGo(signal, moment.onceRunning && !run.killedWhileWaiting, second,
-                        [&] { return fileSize(records) > run.sizeAtSignal; });
+                        run.killedWhileWaiting ? std::function<bool()>{} : writing);
   } else {
     ADD_FAILURE() << "the program ended before its signal: "
                   << describeStatus(held.endStatus().value_or(-1));

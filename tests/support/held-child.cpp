@@ -18,8 +18,11 @@ namespace niz::testing {
 namespace {
 
 // How often the test looks whether the call it let go is under way before it
-// sends the signal anyway (a call that shows nothing, or one over already).
-constexpr int mostLooksForTheCall{20000};
+// sends the signal anyway (the call is over already, or the child has not
+// had a turn: on one processor it can have none while the test looks).
+// subtle: a count, not a time, and no yielding: beside busy processes each
+// turn given away can last milliseconds.
+constexpr int mostLooksForTheCall{5000};
 
 // How a stop at a system call shows, with PTRACE_O_TRACESYSGOOD.
 constexpr int callStop{SIGTRAP | 0x80};
@@ -162,8 +165,7 @@ void HeldChild::signalAndLetGo(int signal, bool onceRunning, int second,
     // sent before the call begins would stop it before it wrote anything;
     // either way it would never cut the call short, as such a signal can.
     letGo(0);
-    for (int look{0}; look < mostLooksForTheCall && !underWay(); ++look) {
-      ::sched_yield(); // on one processor, the child's turn
+    for (int look{0}; underWay && look < mostLooksForTheCall && !underWay(); ++look) {
     }
     ::kill(child_, signal);
     return;

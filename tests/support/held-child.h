@@ -31,9 +31,9 @@ public:
   // It stands at a write of `file`, the file of a descriptor it holds.
   bool atWriteOf(const std::filesystem::path& file) const;
   // Sends `signal` and lets go of the child, either right here, where it
-  // stands, once `underWay` says the call it starts has begun (the signal
-  // lands in that call, or right after it), or `onceRunning`: somewhere in
-  // the work after that call. With `second`, that one is sent as the
+  // stands, once `underWay` (when given) says the call it starts has begun
+  // (the signal lands in that call, or right after it), or `onceRunning`:
+  // somewhere in the work after that call. With `second`, that one is sent as the
   // handler of `signal` starts its first call. Afterwards the child runs
   // freely.
   void signalAndLetGo(int signal, bool onceRunning, int second,
