@@ -53,14 +53,17 @@ fuzzOne() {
   "$program" "$corpus" -max_total_time="$seconds" -max_len="$longest" -timeout=10 \
     -print_final_stats=1 -artifact_prefix="$findings/" </dev/null >"$log" 2>&1
   local status=$?
-  local runs
+  local runs seed
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+  # The run's random choices follow its seed: -seed=N replays them.
+  seed=$(sed -n 's/^INFO: Seed: *//p' "$log" | head -n 1)
   if [ "$status" -eq 0 ] && [ -z "$(ls -A "$findings")" ]; then
-    echo "$name: ${runs:-?} executions, nothing found" >"$verdict"
+    echo "$name: ${runs:-?} executions, seed ${seed:-?}, nothing found" >"$verdict"
     return 0
   fi
   {
-    echo "$name: ${runs:-?} executions, FOUND something (status $status): $(ls "$findings")"
+    echo "$name: ${runs:-?} executions, seed ${seed:-?}, FOUND something (status $status):" \
+      "$(ls "$findings")"
     grep -m 3 -E 'broken:|ERROR|SUMMARY' "$log"
   } >"$verdict"
   return 1

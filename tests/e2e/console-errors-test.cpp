@@ -79,6 +79,10 @@ TEST(ConsoleErrors, EndlessZeroBytesEndTheRun) {
 // fails before the end of its line leaves that line open, so the shutdown
 // ends it; one ended by the line end has already closed it.
 TEST(ConsoleErrors, BadAnswersAtTheTerminalEndTheRunWithTheirReport) {
+  std::string why;
+  if (!testing::terminalsCanBeHad(why)) {
+    GTEST_SKIP() << why;
+  }
   struct Case {
     std::vector<std::string> typed; // the lines typed
     std::string output;             // what the terminal shows
@@ -120,6 +124,10 @@ TEST(ConsoleErrors, BadAnswersAtTheTerminalEndTheRunWithTheirReport) {
 // The first addition beyond the largest double ends the run with the
 // floating-point report before anything further is written.
 TEST(ConsoleErrors, OverflowingSequenceEndsWithTheMathReport) {
+  std::string why;
+  if (!testing::terminalsCanBeHad(why)) {
+    GTEST_SKIP() << why;
+  }
   const std::string mathReport{report("M6104", "MATH", "floating-point error: overflow")};
   struct Case {
     bool terminal;      // both streams at the terminal, else pipes

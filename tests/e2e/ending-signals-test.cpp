@@ -9,8 +9,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <random>
 #include <string>
@@ -24,8 +26,10 @@
 #include "e2e/transcript.h"
 #include "support/child-process.h"
 #include "support/ending-signals.h"
+#include "support/held-child.h"
 #include "support/process-view.h"
 #include "support/program-runner.h"
+#include "support/test-seed.h"
 
 namespace niz::e2e {
 namespace {
@@ -50,13 +54,9 @@ using testing::WorkDirectory;
 constexpr int elementCount{testing::builtWithAddressSanitizer() ? 12000 : 99999};
 constexpr std::size_t recordSize{82};
 
-// The child sleeps in a read of standard input: with every answer up to the
-// choice given at once, that is the wait for the count of records.
-bool waitsForInput(pid_t child) {
-  return testing::sleepsIn(child, testing::watchedCalls.read, "0x0");
-}
-
-// Waits up to `limit` for `condition`; false when the time ran out.
+// Waits up to `limit` for `condition`, a guard against a hang only: every
+// wait here is for a state, which comes at once on any machine unless the
+// program is broken; false when the time ran out.
 template <typename Condition> bool awaitCondition(Condition condition, Clock::duration limit) {
   const auto deadline{Clock::now() + limit};
   while (!condition()) {
@@ -67,6 +67,8 @@ template <typename Condition> bool awaitCondition(Condition condition, Clock::du
   }
   return true;
 }
+
+constexpr std::chrono::seconds hangGuard{testing::runTimeoutSeconds};
 
 int openForChild(const fs::path& path) {
   const int opened{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
@@ -82,12 +84,22 @@ std::uintmax_t fileSize(const fs::path& file) {
   return failed ? 0 : size;
 }
 
-// When a run is sent its signal: once "nizovi" has reached `size` bytes and
-// then `lag` more has passed, or once it waits for the count.
+// When a run is sent its signal: at the first write of "nizovi" that
+// finds it at `size` bytes or more, or once it waits for the count. The
+// program is held still meanwhile, so the moment is the same however fast
+// or busy the machine is.
 struct Moment {
   std::uintmax_t size; // bytes of the file first
-  Clock::duration lag; // then this long
+  bool onceRunning;    // then somewhere in the work up to the next call, else at that call
 };
+
+std::string describeStatus(int waitStatus) {
+  if (WIFSIGNALED(waitStatus)) {
+    return "ended by signal " + std::to_string(WTERMSIG(waitStatus));
+  }
+  return WIFEXITED(waitStatus) ? "exit status " + std::to_string(WEXITSTATUS(waitStatus))
+                               : "neither exited nor signalled";
+}
 
 // One run of the file branch with its answers up to the choice given: sent
 // `signal` at `moment` (and `second` right after it, unless 0), then given
@@ -95,13 +107,15 @@ struct Moment {
 struct KilledRun {
   int waitStatus;                     // as waitpid tells it; -1 when the run could not be had
   bool killedWhileWaiting;            // the signal came while it waited for the count
+  std::uintmax_t sizeAtSignal;        // bytes of "nizovi" when the signal was sent
   std::optional<std::string> records; // "nizovi" afterwards
   std::string standardError;          // what it wrote there
 };
 
-KilledRun runAndKill(const Moment& moment, int signal, const ResourceLimits& limits = {},
+KilledRun runAndKill(const Moment& moment, int signal, ResourceLimits limits = {},
                      std::string_view afterSignal = {}, int second = 0) {
-  KilledRun run{-1, false, std::nullopt, {}};
+  KilledRun run{-1, false, 0, std::nullopt, {}};
+  limits.heldAtEachCall = true;
   const WorkDirectory directory;
   const WorkDirectory elsewhere;
   Pipe in{makePipe()};
@@ -123,34 +137,43 @@ KilledRun runAndKill(const Moment& moment, int signal, const ResourceLimits& lim
     closeIfOpen(in.writeEnd);
     return run;
   }
-  // Before the exec the child is still the test's; the signal is for the program.
-  EXPECT_TRUE(awaitCondition([&] { return runsTheProgram(child); }, std::chrono::seconds{5}))
-      << "the program did not start";
-  EXPECT_TRUE(awaitCondition(
-      [&] { return fileSize(directory / "nizovi") >= moment.size || waitsForInput(child); },
-      std::chrono::seconds{10}))
-      << "the program neither wrote the file nor asked for the count";
-  std::this_thread::sleep_for(moment.lag);
-  run.killedWhileWaiting = waitsForInput(child);
-  ::kill(child, signal);
-  if (second != 0) {
-    ::kill(child, second);
+  const fs::path records{directory / "nizovi"};
+  testing::HeldChild held{child};
+  bool reached{false};
+  while (!reached && held.toNextCall()) {
+    // subtle: every answer before the count was in the pipe from the start,
+    // so a read of standard input once the file exists is the wait for it.
+    run.killedWhileWaiting = held.atReadOfInput() && fs::exists(records);
+    run.sizeAtSignal = fileSize(records);
+    reached =
+        run.killedWhileWaiting || (run.sizeAtSignal >= moment.size && held.atWriteOf(records));
+  }
+  if (reached) {
+    // A write under way shows as a file grown beyond its size at the call;
+    // the wait for the count shows nothing.
+    const std::function<bool()> writing{[&] { return fileSize(records) > run.sizeAtSignal; }};
+    held.signalAndLetGo(signal, moment.onceRunning && !run.killedWhileWaiting, second,
+                        run.killedWhileWaiting ? std::function<bool()>{} : writing);
+  } else {
+    ADD_FAILURE() << "the program ended before its signal: "
+                  << describeStatus(held.endStatus().value_or(-1));
   }
   if (!afterSignal.empty() && ::write(in.writeEnd, afterSignal.data(), afterSignal.size()) !=
                                   static_cast<ssize_t>(afterSignal.size())) {
     ADD_FAILURE() << "cannot give the answers after the signal: errno " << errno;
   }
   closeIfOpen(in.writeEnd);
-  int waitStatus{0};
-  const bool ended{awaitCondition([&] { return ::waitpid(child, &waitStatus, WNOHANG) == child; },
-                                  std::chrono::seconds{5})};
+  int waitStatus{held.endStatus().value_or(0)};
+  const bool ended{
+      held.endStatus().has_value() ||
+      awaitCondition([&] { return ::waitpid(child, &waitStatus, WNOHANG) == child; }, hangGuard)};
   if (!ended) {
     ADD_FAILURE() << "the program outlived signal " << signal;
     ::kill(child, SIGKILL);
     ::waitpid(child, &waitStatus, 0);
   }
   run.waitStatus = waitStatus;
-  run.records = readFileBytes(directory / "nizovi");
+  run.records = readFileBytes(records);
   run.standardError = readFileBytes(elsewhere / "err").value_or("(none)");
   return run;
 }
@@ -165,14 +188,6 @@ std::string recordsUpTo(int count) {
   return records;
 }
 
-std::string describeStatus(int waitStatus) {
-  if (WIFSIGNALED(waitStatus)) {
-    return "ended by signal " + std::to_string(WTERMSIG(waitStatus));
-  }
-  return WIFEXITED(waitStatus) ? "exit status " + std::to_string(WEXITSTATUS(waitStatus))
-                               : "neither exited nor signalled";
-}
-
 // A dumped core is no part of what a run leaves: SIGQUIT and SIGXCPU would
 // write one beside "nizovi" for every run.
 void withoutCoreDumps() {
@@ -181,10 +196,9 @@ void withoutCoreDumps() {
 }
 
 std::string traceOf(int run, int signal, const Moment& moment) {
-  return "run " + std::to_string(run) + ", signal " + std::to_string(signal) + " after " +
-         std::to_string(moment.size) + " bytes and " +
-         std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(moment.lag).count()) +
-         " us";
+  return "run " + std::to_string(run) + ", signal " + std::to_string(signal) + " at " +
+         std::to_string(moment.size) + " bytes" +
+         (moment.onceRunning ? ", in the work after that call" : ", at that call");
 }
 
 // What a killed run must leave: an end by one of `sent`, no report, and a
@@ -201,6 +215,10 @@ std::string traceOf(int run, int signal, const Moment& moment) {
     return ::testing::AssertionFailure() << "a report for a signal: " << error;
   }
   const std::string records{got.records.value_or("")};
+  if (records.size() < got.sizeAtSignal) {
+    return ::testing::AssertionFailure() << "the file had " << got.sizeAtSignal
+                                         << " bytes at the signal, " << records.size() << " after";
+  }
   if (records.size() % recordSize != 0) {
     return ::testing::AssertionFailure()
            << "a torn record; the file has " << records.size() << " bytes";
@@ -216,13 +234,23 @@ std::string traceOf(int run, int signal, const Moment& moment) {
   return ::testing::AssertionSuccess();
 }
 
+// Why the program cannot be held still here; empty when it can.
+std::string whyNotHeld() {
+  std::string why;
+  return testing::childrenCanBeHeld(why) ? std::string{} : "cannot hold the program still: " + why;
+}
+
 // At random moments of the file branch, every ending signal in turn:
 // whatever "nizovi" holds is whole, consecutive, correct records from the
-// first; a run killed while it waits for the count holds all of them. The
-// moments are taken by the file's progress, so that every part of it is
-// hit however fast the machine is, and a little later, to land anywhere
-// inside a write.
+// first, and no fewer than it had at the signal; a run killed while it
+// waits for the count holds all of them. The moments are taken by the
+// file's progress, one in each of as many equal slices of it as there are
+// runs, in an order drawn at random, so that every part of it is hit on any
+// machine; each lands at a system call or in the work after it.
 TEST(EndingSignals, TheRecordFileKeepsWholeRecordsOnly) {
+  if (const std::string why{whyNotHeld()}; !why.empty()) {
+    GTEST_SKIP() << why;
+  }
   withoutCoreDumps();
   const std::vector<int> signals{testing::endingSignals()};
   // Every signal four times over; the sanitized build looks for memory
@@ -230,37 +258,51 @@ TEST(EndingSignals, TheRecordFileKeepsWholeRecordsOnly) {
   // build's.
   const int runs{static_cast<int>(signals.size()) * (testing::builtWithAddressSanitizer() ? 1 : 4)};
   const std::string expected{recordsUpTo(elementCount)};
-  std::mt19937 random{std::random_device{}()};
-  // A tenth of the runs reach the wait for the count.
-  std::uniform_int_distribution<std::uintmax_t> size{0, expected.size() * 11 / 10};
-  std::uniform_int_distribution<int> lag{0, 300};
+  std::mt19937 random{testing::testSeed()};
+  // A tenth of the slices lie past the file's end: those runs reach the
+  // wait for the count.
+  const double slice{static_cast<double>(expected.size()) * 1.1 / runs};
+  std::vector<int> slices(static_cast<std::size_t>(runs));
+  std::iota(slices.begin(), slices.end(), 0);
+  std::shuffle(slices.begin(), slices.end(), random);
+  std::uniform_real_distribution<double> within{0.0, 1.0};
+  std::bernoulli_distribution onceRunning{0.5};
   int midWrite{0};
-  int beforeAny{0};
+  int cutShort{0};
   int whileWaiting{0};
   for (int run{0}; run < runs; ++run) {
     const int signal{signals[static_cast<std::size_t>(run) % signals.size()]};
-    const Moment moment{size(random), std::chrono::microseconds{lag(random)}};
+    const double at{(slices[static_cast<std::size_t>(run)] + within(random)) * slice};
+    const Moment moment{static_cast<std::uintmax_t>(at), onceRunning(random)};
     const KilledRun got{runAndKill(moment, signal)};
     ASSERT_TRUE(leftWholeRecords(got, {signal}, expected)) << traceOf(run, signal, moment);
-    const std::size_t stored{got.records.value_or("").size()};
     if (got.killedWhileWaiting) {
       ++whileWaiting;
-    } else if (stored == 0) {
-      ++beforeAny;
-    } else if (stored < expected.size()) {
+    } else if (got.sizeAtSignal < expected.size()) {
       ++midWrite;
     }
+    if (got.records.value_or("").size() < expected.size()) {
+      ++cutShort;
+    }
   }
-  // Without runs ended in the middle of the file the loop proved nothing.
-  EXPECT_GT(midWrite, runs / 2) << "too few runs were ended while they wrote the file";
-  std::cout << "[          ] " << runs << " runs: " << midWrite << " ended mid-write, " << beforeAny
-            << " before any record, " << whileWaiting << " while waiting for the count; torn: 0\n";
+  // Without runs signalled in the middle of the file the loop proved
+  // nothing. subtle: that is where the program stood when the signal was
+  // sent, so with the moments one to a slice this holds for any seed and
+  // any machine, as long as the last of the file's pieces is less than two
+  // fifths of it.
+  EXPECT_GT(midWrite, runs / 2) << "too few runs were signalled while they wrote the file";
+  std::cout << "[          ] " << runs << " runs: " << midWrite << " signalled mid-write, "
+            << whileWaiting << " while waiting for the count; " << cutShort
+            << " left fewer than all records; torn: 0\n";
 }
 
-// A second signal right after the first, while the first one's handler
-// writes out the records kept: the handler is not cut short, and the run
-// ends by one of the two.
+// A second signal at the first system call of the first one's handler,
+// which writes out the records kept: the handler is not cut short, and the
+// run ends by one of the two.
 TEST(EndingSignals, ASecondSignalAtOnceTearsNothing) {
+  if (const std::string why{whyNotHeld()}; !why.empty()) {
+    GTEST_SKIP() << why;
+  }
   withoutCoreDumps();
   struct SignalPair {
     int first;  // sent first
@@ -273,13 +315,13 @@ TEST(EndingSignals, ASecondSignalAtOnceTearsNothing) {
   };
   constexpr int runsEach{testing::builtWithAddressSanitizer() ? 2 : 8};
   const std::string expected{recordsUpTo(elementCount)};
-  std::mt19937 random{std::random_device{}()};
+  std::mt19937 random{testing::testSeed()};
   std::uniform_int_distribution<std::uintmax_t> size{0, expected.size()};
-  std::uniform_int_distribution<int> lag{0, 300};
+  std::bernoulli_distribution onceRunning{0.5};
   int run{0};
   for (const SignalPair& pair : pairs) {
     for (int again{0}; again < runsEach; ++again, ++run) {
-      const Moment moment{size(random), std::chrono::microseconds{lag(random)}};
+      const Moment moment{size(random), onceRunning(random)};
       const KilledRun got{runAndKill(moment, pair.first, {}, {}, pair.second)};
       EXPECT_TRUE(leftWholeRecords(got, {pair.first, pair.second}, expected))
           << traceOf(run, pair.first, moment) << ", then " << pair.second;
@@ -290,9 +332,12 @@ TEST(EndingSignals, ASecondSignalAtOnceTearsNothing) {
 // Killed while it waits for the count, by any ending signal: every record
 // written is in the file.
 TEST(EndingSignals, AKillWhileWaitingForTheCountKeepsEveryRecord) {
+  if (const std::string why{whyNotHeld()}; !why.empty()) {
+    GTEST_SKIP() << why;
+  }
   withoutCoreDumps();
   const std::string expected{recordsUpTo(elementCount)};
-  const Moment waiting{std::numeric_limits<std::uintmax_t>::max(), {}};
+  const Moment waiting{std::numeric_limits<std::uintmax_t>::max(), false};
   for (const int signal : testing::endingSignals()) {
     const KilledRun got{runAndKill(waiting, signal)};
     EXPECT_TRUE(got.killedWhileWaiting) << "signal " << signal;
@@ -305,7 +350,7 @@ TEST(EndingSignals, AKillWhileWaitingForTheCountKeepsEveryRecord) {
 // file or waiting for the count.
 TEST(EndingSignals, AnAlarmSetBeforeTheStartTearsNothing) {
   const std::string expected{recordsUpTo(elementCount)};
-  std::mt19937 random{std::random_device{}()};
+  std::mt19937 random{testing::testSeed()};
   // From the start-up to the wait for the count, some milliseconds.
   std::uniform_int_distribution<std::uint32_t> after{500, 30000};
   const int runs{testing::builtWithAddressSanitizer() ? 5 : 20};
@@ -327,14 +372,15 @@ TEST(EndingSignals, AnAlarmSetBeforeTheStartTearsNothing) {
     ::close(out);
     ASSERT_GE(child, 0);
     int waitStatus{0};
-    const bool ended{awaitCondition([&] { return ::waitpid(child, &waitStatus, WNOHANG) == child; },
-                                    std::chrono::seconds{5})};
+    const bool ended{
+        awaitCondition([&] { return ::waitpid(child, &waitStatus, WNOHANG) == child; }, hangGuard)};
     if (!ended) {
+      ADD_FAILURE() << "the alarm did not end the program";
       ::kill(child, SIGKILL);
       ::waitpid(child, &waitStatus, 0);
     }
     closeIfOpen(in.writeEnd);
-    const KilledRun got{waitStatus, false, readFileBytes(directory / "nizovi"), ""};
+    const KilledRun got{waitStatus, false, 0, readFileBytes(directory / "nizovi"), ""};
     EXPECT_TRUE(leftWholeRecords(got, {SIGALRM}, expected))
         << "run " << run << ", alarm after " << *limits.alarmAfter << " us";
   }
@@ -343,9 +389,12 @@ TEST(EndingSignals, AnAlarmSetBeforeTheStartTearsNothing) {
 // A signal the program was started ignoring stays ignored: under nohup a
 // hang-up does not end it, and the run goes on to its normal end.
 TEST(EndingSignals, AHangUpIgnoredFromTheStartStaysIgnored) {
+  if (const std::string why{whyNotHeld()}; !why.empty()) {
+    GTEST_SKIP() << why;
+  }
   ResourceLimits limits{};
   limits.hangUpIgnored = true;
-  const Moment waiting{std::numeric_limits<std::uintmax_t>::max(), {}};
+  const Moment waiting{std::numeric_limits<std::uintmax_t>::max(), false};
   const KilledRun got{runAndKill(waiting, SIGHUP, limits, "0\n1\n")};
   EXPECT_TRUE(WIFEXITED(got.waitStatus) && WEXITSTATUS(got.waitStatus) == 0)
       << describeStatus(got.waitStatus);
@@ -353,8 +402,8 @@ TEST(EndingSignals, AHangUpIgnoredFromTheStartStaysIgnored) {
   EXPECT_EQ(got.standardError, "");
 }
 
-// A listing stuck on a pipe nobody reads: Ctrl-C still ends it at once, by
-// that signal.
+// A listing stuck on a pipe nobody reads: Ctrl-C still ends it, by that
+// signal, while the pipe stays full.
 TEST(EndingSignals, AnInterruptEndsAListingStuckOnAStalledPipe) {
   const WorkDirectory directory;
   Pipe in{makePipe()};
@@ -370,14 +419,13 @@ TEST(EndingSignals, AnInterruptEndsAListingStuckOnAStalledPipe) {
   closeIfOpen(in.readEnd);
   closeIfOpen(out.writeEnd);
   ASSERT_GE(child, 0);
-  const bool stalled{
-      awaitCondition([&] { return testing::sleepsIn(child, testing::watchedCalls.write, "0x1"); },
-                     std::chrono::seconds{5})};
+  const bool stalled{awaitCondition(
+      [&] { return testing::sleepsIn(child, testing::watchedCalls.write, "0x1"); }, hangGuard)};
   EXPECT_TRUE(stalled) << "the listing never waited on its pipe";
   ::kill(child, SIGINT);
   int waitStatus{0};
-  const bool ended{awaitCondition([&] { return ::waitpid(child, &waitStatus, WNOHANG) == child; },
-                                  std::chrono::seconds{2})};
+  const bool ended{
+      awaitCondition([&] { return ::waitpid(child, &waitStatus, WNOHANG) == child; }, hangGuard)};
   if (!ended) {
     ::kill(child, SIGKILL);
     ::waitpid(child, &waitStatus, 0);

@@ -271,6 +271,10 @@ TEST(FaultMatrix, FullFileSystem) {
 // Pasted answers: what the program does not read of its first line would be
 // run by the shell as a command. Lines typed after it stay for the shell.
 TEST(FaultMatrix, OverlongTypedLineLeavesOnlyTheLinesAfterIt) {
+  std::string why;
+  if (!testing::terminalsCanBeHad(why)) {
+    GTEST_SKIP() << why;
+  }
   const std::string overflow{report("F6407", "READ(CON)", "terminal buffer overflow")};
   const std::string invalid{report("F6101", "READ(CON)", "invalid INTEGER")};
   const std::string typedAhead{"echo next\n"};
@@ -300,6 +304,10 @@ TEST(FaultMatrix, OverlongTypedLineLeavesOnlyTheLinesAfterIt) {
 // pasted at once arrive in one read, and each is taken in its turn, none
 // dropped as the rest of the first line.
 TEST(FaultMatrix, AnswersPastedIntoATerminalOutOfLineMode) {
+  std::string why;
+  if (!testing::terminalsCanBeHad(why)) {
+    GTEST_SKIP() << why;
+  }
   const std::string pasted{"3\n1 0\n1\n"};
   std::string listing;
   for (int r{1}; r <= 3; ++r) {

@@ -189,6 +189,10 @@ TEST(FileBranch, WideValuesFitOnTheScreenAndInTheRecords) {
 // the stop and one more line end; after a count of 0 the stop starts right
 // below the typed answer and ends the output.
 TEST(FileBranch, TerminalShowsTheReadBackDialogue) {
+  std::string why;
+  if (!testing::terminalsCanBeHad(why)) {
+    GTEST_SKIP() << why;
+  }
   struct Case {
     const char* howMany; // answer for the record count
     const char* first;   // answer for the first record

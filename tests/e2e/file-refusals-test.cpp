@@ -90,6 +90,10 @@ TEST(FileRefusals, SecondFileRunKeepsTheFirstRunsRecords) {
 // On the terminal the open follows the read of the choice, which has ended
 // its line: the output stops right after the echo of the answer.
 TEST(FileRefusals, ExistingFileAtTheTerminal) {
+  std::string why;
+  if (!testing::terminalsCanBeHad(why)) {
+    GTEST_SKIP() << why;
+  }
   const WorkDirectory directory;
   writeFile(directory / "nizovi", "keep me\r\n");
   const auto result{runOnTerminal({"2", "1 0", "2"}, directory.path())};
@@ -102,6 +106,10 @@ TEST(FileRefusals, ExistingFileAtTheTerminal) {
 // subtle: with standard input, output and error open, a limit of 3
 // descriptors leaves none for the create, whichever number it would get.
 TEST(FileRefusals, NoFreeHandleStopsTheOpen) {
+  std::string why;
+  if (!testing::terminalsCanBeHad(why)) {
+    GTEST_SKIP() << why;
+  }
   if (testing::builtWithAddressSanitizer()) {
     GTEST_SKIP() << "the sanitizer's leak check needs descriptors of its own at the exit";
   }
@@ -132,6 +140,10 @@ TEST(FileRefusals, NoFreeHandleStopsTheOpen) {
 // A directory in which nothing may be created refuses the open; the run
 // leaves nothing behind.
 TEST(FileRefusals, DirectoryThatRefusesTheCreate) {
+  std::string why;
+  if (!testing::unprivilegedRunsCanBeHad(why)) {
+    GTEST_SKIP() << why;
+  }
   const WorkDirectory directory;
   const auto readOnly{fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                       fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec};

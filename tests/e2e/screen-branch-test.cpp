@@ -17,6 +17,10 @@ using testing::TerminalSides;
 using testing::WorkDirectory;
 
 TEST(ScreenRun, TerminalShowsTheWholeRunByteForByte) {
+  std::string why;
+  if (!testing::terminalsCanBeHad(why)) {
+    GTEST_SKIP() << why;
+  }
   const WorkDirectory directory;
   const auto result{runOnTerminal({"2", "1 0", "1"}, directory.path())};
 
@@ -64,6 +68,10 @@ TEST(ScreenRun, PipesPutALineEndBeforeEveryRecordButTheFirst) {
 // With only one of the two streams at the terminal the console has two
 // units, and standard output shows exactly what it shows through pipes.
 TEST(ScreenRun, OneStreamAtTheTerminalWritesAsThroughPipes) {
+  std::string why;
+  if (!testing::terminalsCanBeHad(why)) {
+    GTEST_SKIP() << why;
+  }
   struct Case {
     TerminalSides sides; // which stream is the terminal
     const char* name;    // for the failure message
@@ -88,6 +96,10 @@ TEST(ScreenRun, OneStreamAtTheTerminalWritesAsThroughPipes) {
 // read of the choice, so no line is open at the stop on a terminal, and the
 // stop ends the output there. Through pipes the prompt line is still open.
 TEST(ScreenRun, CountBelowOneListsNothing) {
+  std::string why;
+  if (!testing::terminalsCanBeHad(why)) {
+    GTEST_SKIP() << why;
+  }
   struct Case {
     bool terminal;        // both streams at the terminal, else pipes
     const char* count;    // the answer for n

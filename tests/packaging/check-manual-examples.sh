@@ -6,6 +6,10 @@
 # Usage: check-manual-examples.sh PAGE README. Exit status 77 (skipped)
 # without man.
 set -euo pipefail
+# man's sandbox refuses the calls of a preloaded library (libfaketime, under
+# reprotest's time variation), which then ends the page's pipeline with 127;
+# this checks the page, not the sandbox.
+export MAN_DISABLE_SECCOMP=1
 page="$1"
 readme="$2"
 if ! command -v man >/dev/null; then

@@ -4,6 +4,10 @@
 # and that its sections come in the usual order.
 # Usage: check-manual.sh PAGE. Exit status 77 (skipped) without groff or man.
 set -euo pipefail
+# man's sandbox refuses the calls of a preloaded library (libfaketime, under
+# reprotest's time variation), which then ends the page's pipeline with 127;
+# this checks the page, not the sandbox.
+export MAN_DISABLE_SECCOMP=1
 page="$1"
 for tool in groff man; do
   if ! command -v "$tool" >/dev/null; then

@@ -105,6 +105,10 @@ TEST(ReadmeSessions, TheReadmeShowsSessions) {
 }
 
 TEST(ReadmeSessions, EachSessionRunsAsShown) {
+  std::string why;
+  if (!testing::terminalsCanBeHad(why)) {
+    GTEST_SKIP() << why;
+  }
   for (const Session& session : readmeSessions()) {
     const std::string where{std::string{"README.md line "} + std::to_string(session.firstLine)};
     ASSERT_GE(session.lines.size(), 2U) << where;

@@ -9,23 +9,28 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <grp.h>
 #include <iterator>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sched.h>
+#include <string_view>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 #include "support/ending-signals.h"
+#include "support/probed-once.h"
 
 namespace niz::testing {
 namespace {
@@ -143,8 +148,30 @@ bool limitOutputWrites(std::uint32_t limit) {
 #endif
 }
 
+// Gives the process up to user nobody, as an unprivileged user runs.
+bool becomeNobody() {
+  constexpr uid_t nobody{65534};
+  return ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
+}
+
+// The environment the program starts with: the test's, less a preloaded
+// library, whose start-up runs before the program's and may open a
+// descriptor (taking the number of a closed standard stream) or need
+// /dev/shm (hidden in a run without devices): libfaketime, as reprotest's
+// time variation preloads it, does both.
+std::vector<char*> programEnvironment() {
+  std::vector<char*> kept;
+  for (char** entry{environ}; *entry != nullptr; ++entry) {
+    if (!std::string_view{*entry}.starts_with("LD_PRELOAD=")) {
+      kept.push_back(*entry);
+    }
+  }
+  kept.push_back(nullptr);
+  return kept;
+}
+
 // Runs in the child between fork and exec: only plain system calls here.
-[[noreturn]] void becomeProgram(const ChildPlan& plan) {
+[[noreturn]] void becomeProgram(const ChildPlan& plan, char* const* environment) {
   int input{plan.input};
   int output{plan.output};
   if (plan.terminal != nullptr) {
@@ -166,11 +193,8 @@ bool limitOutputWrites(std::uint32_t limit) {
   }
   // subtle: as root every permission check passes; a refusal by the
   // directory can only be seen as somebody else.
-  if (plan.limits->unprivileged && ::geteuid() == 0) {
-    constexpr uid_t nobody{65534};
-    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) {
-      ::_exit(124);
-    }
+  if (plan.limits->unprivileged && ::geteuid() == 0 && !becomeNobody()) {
+    ::_exit(124);
   }
   ::close_range(3, ~0U, 0);
   setLimit(RLIMIT_AS, plan.limits->addressSpace);
@@ -185,11 +209,18 @@ bool limitOutputWrites(std::uint32_t limit) {
       !limitOutputWrites(*plan.limits->outputWriteLimit)) {
     ::_exit(122);
   }
+  if (plan.limits->heldAtEachCall && ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) {
+    ::_exit(121);
+  }
+  char program[]{NIZ_PROGRAM};
 #if defined(NIZ_EMULATOR)
   // subtle: named, not left to binfmt_misc, which may not be registered.
-  ::execl(NIZ_EMULATOR, NIZ_EMULATOR, NIZ_PROGRAM, static_cast<char*>(nullptr));
+  char emulator[]{NIZ_EMULATOR};
+  char* const arguments[]{emulator, program, nullptr};
+  ::execve(NIZ_EMULATOR, arguments, environment);
 #else
-  ::execl(NIZ_PROGRAM, NIZ_PROGRAM, static_cast<char*>(nullptr));
+  char* const arguments[]{program, nullptr};
+  ::execve(NIZ_PROGRAM, arguments, environment);
 #endif
   constexpr char complaint[]{"cannot start " NIZ_PROGRAM "\n"};
   [[maybe_unused]] const auto ignored{::write(2, complaint, sizeof complaint - 1)};
@@ -226,9 +257,10 @@ void setLimitOf(pid_t child, int resource, std::uint64_t value) {
 }
 
 pid_t startChild(const ChildPlan& plan) {
+  const std::vector<char*> environment{programEnvironment()};
   const pid_t child{::fork()};
   if (child == 0) {
-    becomeProgram(plan);
+    becomeProgram(plan, environment.data());
   }
   if (child < 0) {
     ADD_FAILURE() << "fork failed: errno " << errno;
@@ -273,6 +305,75 @@ bool writeLimitsCanBeSet(std::string& why) {
   return succeedsInAChild([] { return limitOutputWrites(4096); }, "no seccomp filter can be set",
                           why);
 }
+
+namespace {
+
+// As user nobody, the program can be started, and the temporary directory,
+// where the work directories are made, reached.
+bool nobodyStartsTheProgram() { return becomeNobody() && ::access(NIZ_PROGRAM, X_OK) == 0; }
+bool nobodyReachesTheWorkDirectories() {
+  return becomeNobody() && ::access(std::filesystem::temp_directory_path().c_str(), X_OK) == 0;
+}
+
+bool probeUnprivilegedRuns(std::string& why) {
+  if (::geteuid() != 0) {
+    return true;
+  }
+  return succeedsInAChild(becomeNobody,
+                          "running as root and cannot switch to user nobody (65534), as in a user "
+                          "namespace that does not map it",
+                          why) &&
+         succeedsInAChild(nobodyStartsTheProgram,
+                          "user nobody cannot start " NIZ_PROGRAM
+                          ", as in a private build folder or on a FUSE mount without allow_other "
+                          "(disorderfs)",
+                          why) &&
+         succeedsInAChild(nobodyReachesTheWorkDirectories,
+                          "user nobody cannot reach the temporary directory (TMPDIR)", why);
+}
+
+// The slave opened by its name is the master's own: in a chroot whose
+// /dev/pts is another instance than the one /dev/ptmx belongs to, the name
+// is missing or names another terminal.
+bool probeTerminals(std::string& why) {
+  const int master{::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC)};
+  char name[256]{};
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0 ||
+      ::ptsname_r(master, name, sizeof name) != 0) {
+    why = std::string{"no pseudo-terminal can be had: "} + std::strerror(errno);
+    if (master >= 0) {
+      ::close(master);
+    }
+    return false;
+  }
+  // A size no other terminal has, set on the master, read on the slave.
+  const winsize mark{4711, 17, static_cast<unsigned short>(::getpid()), 0x4e5a};
+  const int byName{::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC)};
+  const int openError{errno};
+  winsize seen{};
+  const bool same{byName >= 0 && ::ioctl(master, TIOCSWINSZ, &mark) == 0 &&
+                  ::ioctl(byName, TIOCGWINSZ, &seen) == 0 && seen.ws_row == mark.ws_row &&
+                  seen.ws_col == mark.ws_col && seen.ws_xpixel == mark.ws_xpixel &&
+                  seen.ws_ypixel == mark.ws_ypixel};
+  if (!same) {
+    why = std::string{"the slave "} + name +
+          (byName >= 0 ? " is another terminal than its master's"
+                       : " does not open: " + std::string{std::strerror(openError)}) +
+          " (is /dev/pts the instance /dev/ptmx belongs to?)";
+  }
+  for (const int descriptor : {byName, master}) {
+    if (descriptor >= 0) {
+      ::close(descriptor);
+    }
+  }
+  return same;
+}
+
+} // namespace
+
+bool unprivilegedRunsCanBeHad(std::string& why) { return probedOnce<probeUnprivilegedRuns>(why); }
+
+bool terminalsCanBeHad(std::string& why) { return probedOnce<probeTerminals>(why); }
 
 Terminal openPseudoTerminal() {
   const int master{aboveStandardStreams(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC))};

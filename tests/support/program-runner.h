@@ -33,6 +33,8 @@ struct ResourceLimits {
   // An alarm this many microseconds after the exec: the timer of a timeout
   // started before the program, which survives the exec.
   std::optional<std::uint32_t> alarmAfter{};
+  // Traced by the test from the exec on, stopped there: see HeldChild.
+  bool heldAtEachCall{false};
 };
 
 // Whether a run withoutDevices can be had here (it needs root and mount
@@ -41,6 +43,13 @@ bool devicesCanBeHidden(std::string& why);
 // Whether a run with an outputWriteLimit can be had here (it needs a seccomp
 // filter); when not, `why` says what failed.
 bool writeLimitsCanBeSet(std::string& why);
+// Whether an unprivileged run can be had here: as root it needs user nobody
+// and a program and temporary directory nobody can reach; when not, `why`
+// says what failed.
+bool unprivilegedRunsCanBeHad(std::string& why);
+// Whether runOnTerminal and runWithTypedAhead can be had here: a
+// pseudo-terminal whose slave opens by its name; when not, `why` says why.
+bool terminalsCanBeHad(std::string& why);
 
 // Which standard streams are the terminal in runOnTerminal.
 enum class TerminalSides : std::uint8_t {

@@ -27,10 +27,11 @@ prompt="Press Enter to close this window."
 screen() {
   sed -e 's/\x1b\[[0-9;?]*[A-Za-z]//g' -e 's/\x1b[()][0-9A-B]//g' "$scratch/screen" | tr -d '\r'
 }
-# waitFor TEXT: until the screen shows TEXT (at most 30 s); false if never.
+# waitFor TEXT: until the screen shows TEXT; false if never. The bound only
+# guards against a hang: Wine starts slowly on a busy machine.
 waitFor() {
   local tries
-  for ((tries = 0; tries < 300; tries++)); do
+  for ((tries = 0; tries < 1200; tries++)); do
     screen | grep -qF -- "$1" && return 0
     sleep 0.1
   done
