@@ -17,7 +17,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # run time. subtle: qemu is named, never left to binfmt_misc, which a fresh
 # root (a CI container) may not have registered.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-find_program(NIZ_QEMU_PROGRAM ${NIZ_QEMU})
-if(NIZ_QEMU_PROGRAM)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${NIZ_QEMU_PROGRAM})
+# A target this machine runs itself (NIZ_CROSS_RUNS_HERE, i686 on x86-64)
+# needs no emulator.
+if(NOT NIZ_CROSS_RUNS_HERE)
+  find_program(NIZ_QEMU_PROGRAM ${NIZ_QEMU})
+  if(NIZ_QEMU_PROGRAM)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${NIZ_QEMU_PROGRAM})
+  endif()
 endif()

@@ -25,15 +25,32 @@ toolchainSetting() {
   sed -n "s/^set($2 \(.*\))$/\1/p" "cmake/linux-$1.cmake"
 }
 
-# Builds and tests one architecture with its emulator `qemu`.
+# Whether this machine runs the programs of `triplet` itself (i686 on an
+# x86-64 kernel with 32-bit support): then they run natively, as on the
+# target, and not under qemu-user, whose 32-bit x86 signal frames are not
+# aligned as the kernel's are.
+runsHere() {
+  local probe
+  probe="$(mktemp -d)"
+  printf 'int main(void) { return 0; }\n' >"$probe/probe.c"
+  "$1-gcc" -static "$probe/probe.c" -o "$probe/probe" 2>/dev/null && "$probe/probe" 2>/dev/null
+  local status=$?
+  rm -rf "$probe"
+  return "$status"
+}
+
+# Builds and tests one architecture, run by `runner` (its qemu, or
+# "natively").
 buildAndTest() {
   local build="build-cross-$1"
+  local native=OFF
+  [[ $2 == natively ]] && native=ON
   # Optimised as the package is (-O2, across files), but without debug
   # information, which costs a third of the build; not -O3, at which GCC 12
   # warns falsely (-Wrestrict) about the tests' string inserts.
   cmake -S . -B "$build" --toolchain "cmake/linux-$1.cmake" -DCMAKE_BUILD_TYPE=Release \
     "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DBUILD_TESTING=ON -DNIZ_BENCH=OFF -DNIZ_WERROR=ON \
-    >/dev/null
+    -DNIZ_CROSS_RUNS_HERE="$native" >/dev/null
   cmake --build "$build" -j"$jobs"
   # The packages and their reproducibility are the host's: the plain pass
   # builds them.
@@ -42,7 +59,7 @@ buildAndTest() {
   local skipped
   skipped="$(grep -h '^\[  SKIPPED \] [A-Za-z]' "$build/Testing/Temporary/LastTest.log" |
     sed 's/^\[  SKIPPED \] //; s/ (.*//' | sort -u | paste -sd ' ' || true)"
-  echo "cross pass $1: skipped under $2: ${skipped:-none}"
+  echo "cross pass $1: run $2; skipped: ${skipped:-none}"
 }
 
 for arch in "${arches[@]}"; do
@@ -54,12 +71,17 @@ for arch in "${arches[@]}"; do
   qemu="$(toolchainSetting "$arch" NIZ_QEMU)"
   missing=()
   command -v "$triplet-g++" >/dev/null || missing+=("g++-$triplet")
-  command -v "$qemu" >/dev/null || missing+=(qemu-user-static)
+  runner="under $qemu"
+  if command -v "$triplet-gcc" >/dev/null && runsHere "$triplet"; then
+    runner=natively
+  elif ! command -v "$qemu" >/dev/null; then
+    missing+=(qemu-user-static)
+  fi
   [[ -f /usr/src/googletest/CMakeLists.txt ]] || missing+=(googletest)
   if [[ ${#missing[@]} -gt 0 ]]; then
     echo "cross pass $arch skipped: not installed: ${missing[*]}"
     continue
   fi
   TIMEFORMAT="cross pass $arch: %0R s (%0U s user and %0S s system processor time)"
-  time buildAndTest "$arch" "$qemu"
+  time buildAndTest "$arch" "$runner"
 done

@@ -108,13 +108,15 @@ void defaultSignals(const ResourceLimits& limits) {
 constexpr std::uint32_t thisArchitecture{AUDIT_ARCH_X86_64};
 #elif defined(__aarch64__)
 constexpr std::uint32_t thisArchitecture{AUDIT_ARCH_AARCH64};
+#elif defined(__i386__)
+constexpr std::uint32_t thisArchitecture{AUDIT_ARCH_I386};
 #endif
 
 // Has the system refuse, with EINVAL, every write to standard output of more
 // than `limit` bytes, as a character device with a limit per write does;
 // the filter stays through the exec. False where it cannot be set.
 bool limitOutputWrites(std::uint32_t limit) {
-#if defined(__x86_64__) || defined(__aarch64__)
+#if defined(__x86_64__) || defined(__aarch64__) || defined(__i386__)
   // subtle: the filter reads 32-bit words; an argument's low word comes
   // first on these little-endian machines.
   constexpr std::uint32_t nr{offsetof(seccomp_data, nr)};
@@ -275,7 +277,11 @@ namespace {
 bool succeedsInAChild(bool (*step)(), const char* what, std::string& why) {
   const pid_t probe{::fork()};
   if (probe == 0) {
-    ::_exit(step() ? 0 : errno);
+    // subtle: a step that fails without an errno must not pass for one
+    // that succeeded.
+    errno = 0;
+    const bool succeeded{step()};
+    ::_exit(succeeded ? 0 : errno != 0 ? errno : ENOTSUP);
   }
   int waitStatus{0};
   if (probe < 0 || ::waitpid(probe, &waitStatus, 0) != probe) {
