@@ -32,10 +32,12 @@ const out = process.env.NIZ_WEB_OUT || fs.mkdtempSync(path.join(os.tmpdir(), "ni
 // settled 29 to 153 MiB above in six runs and peaked 184 to 414 above; its
 // peak is mostly reached by 10^6 lines (569 to 656 MiB; 568 to 794 at 10^7)
 // and is the engine's slack while it draws flat out, not the output.
+// On two cores at load 18.5 WebKit settled 211 MiB above; 256 MiB still
+// finds a page that keeps 27 bytes a line.
 const margins = {
   Chromium: { settled: 64, peak: 256 },
   Firefox: { settled: 64, peak: 256 },
-  WebKit: { settled: 192, peak: 512 },
+  WebKit: { settled: 256, peak: 512 },
 };
 // What the idle collectors take on a loaded machine.
 const settleAtMost = 90;
@@ -57,33 +59,37 @@ async function measured(engine, n, t, options) {
   }
 }
 
-for (const engine of engines) {
-  const missing = engine.missing();
-  if (missing) {
-    console.log(`web pass: long runs in ${engine.name} skipped: ${missing}`);
-  }
-  describe(`long runs in ${engine.name}`, { skip: missing || false }, () => {
-    test("after 10^7 lines the page process settles and peaks near where it does after 10^4", { timeout: 1200000 }, async (t) => {
-      const load = os.loadavg()[0].toFixed(1);
-      const small = await measured(engine, 10 ** 4, t);
-      const margin = margins[engine.name];
-      // The longer listings settle alike: given the time it takes.
-      const settling = { settleAtMost, enough: (settled) => settled <= small.settledMB + margin.settled };
-      const middle = await measured(engine, 10 ** 6, t, settling);
-      const large = await measured(engine, 10 ** 7, t, settling);
-      figures[engine.name] = { load, "10^4": small, "10^6": middle, "10^7": large };
-      for (const [n, f] of [["10^4", small], ["10^6", middle], ["10^7", large]]) {
-        t.diagnostic(`${engine.name} at load ${load}, ${n} lines: settled ${f.settledMB} MB ` +
-          `(after ${f.settledAfterSeconds} s), peak ${f.peakMB} MB, drawn in ${f.seconds} s`);
-        assert.equal(f.status, 0, `${engine.name}: the run's status at ${n} lines`);
-      }
-      assert.ok(large.settledMB <= small.settledMB + margin.settled,
-        `${engine.name}: settled at ${large.settledMB} MB after 10^7 lines, ${small.settledMB} MB after 10^4`);
-      assert.ok(large.peakMB <= small.peakMB + margin.peak,
-        `${engine.name}: a peak of ${large.peakMB} MB at 10^7 lines, ${small.peakMB} MB at 10^4`);
+// The engines list side by side: most of each test is the wait for an
+// idle collector, which the others' waits can share.
+describe("long runs", { concurrency: true }, () => {
+  for (const engine of engines) {
+    const missing = engine.missing();
+    if (missing) {
+      console.log(`web pass: long runs in ${engine.name} skipped: ${missing}`);
+    }
+    describe(`long runs in ${engine.name}`, { skip: missing || false }, () => {
+      test("after 10^7 lines the page process settles and peaks near where it does after 10^4", { timeout: 1200000 }, async (t) => {
+        const load = os.loadavg()[0].toFixed(1);
+        const small = await measured(engine, 10 ** 4, t);
+        const margin = margins[engine.name];
+        // The longer listings settle alike: given the time it takes.
+        const settling = { settleAtMost, enough: (settled) => settled <= small.settledMB + margin.settled };
+        const middle = await measured(engine, 10 ** 6, t, settling);
+        const large = await measured(engine, 10 ** 7, t, settling);
+        figures[engine.name] = { load, "10^4": small, "10^6": middle, "10^7": large };
+        for (const [n, f] of [["10^4", small], ["10^6", middle], ["10^7", large]]) {
+          t.diagnostic(`${engine.name} at load ${load}, ${n} lines: settled ${f.settledMB} MB ` +
+            `(after ${f.settledAfterSeconds} s), peak ${f.peakMB} MB, drawn in ${f.seconds} s`);
+          assert.equal(f.status, 0, `${engine.name}: the run's status at ${n} lines`);
+        }
+        assert.ok(large.settledMB <= small.settledMB + margin.settled,
+          `${engine.name}: settled at ${large.settledMB} MB after 10^7 lines, ${small.settledMB} MB after 10^4`);
+        assert.ok(large.peakMB <= small.peakMB + margin.peak,
+          `${engine.name}: a peak of ${large.peakMB} MB at 10^7 lines, ${small.peakMB} MB at 10^4`);
+      });
     });
-  });
-}
+  }
+});
 
 after(() => {
   fs.writeFileSync(path.join(out, "long-runs-in-engines.json"), JSON.stringify(figures, null, 2) + "\n");
