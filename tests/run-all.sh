@@ -11,7 +11,7 @@
 # Every pass runs, whatever the ones before it did; each says how it went
 # and how long it took, and the status is 1 when any of them failed.
 #
-#   bash tests/run-all.sh               the whole suite (about 13 minutes on
+#   bash tests/run-all.sh               the whole suite (about 15 minutes on
 #                                       2 cores, after the installs)
 #   bash tests/run-all.sh --quick       the plain build and its tests, but for
 #                                       the two builds of everything compared
