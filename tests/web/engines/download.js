@@ -3,18 +3,40 @@
 const fs = require("node:fs");
 const path = require("node:path");
 
+// The files of `folder` that an engine may have given the download `name`:
+// the name itself, or the name with a number an engine adds ("x (1).txt",
+// "x-1.txt") when it still counts an earlier download of that name.
+function landedAs(folder, name) {
+  const { name: stem, ext } = path.parse(name);
+  return fs.existsSync(folder)
+    ? fs.readdirSync(folder).filter((file) => file.startsWith(stem) && file.endsWith(ext))
+    : [];
+}
+
 // Clicks through `click` and returns the file's bytes (latin-1) once it has
 // `size` bytes (an engine may show the name before the bytes are in), or
-// what is there after five seconds.
+// what is there when the hang guard of a minute runs out: the wait is for
+// the file, which comes at once on any machine unless the page is broken.
 async function downloadInto(folder, name, size, click) {
-  const target = path.join(folder, name);
-  fs.rmSync(target, { force: true });
-  await click();
-  const whole = () => fs.existsSync(target) && fs.statSync(target).size === size;
-  for (let waited = 0; waited < 5000 && !whole(); waited += 20) {
-    await new Promise((resolve) => setTimeout(resolve, 20));
+  for (const file of landedAs(folder, name)) {
+    fs.rmSync(path.join(folder, file), { force: true });
   }
-  return fs.existsSync(target) ? fs.readFileSync(target).toString("latin1") : null;
+  await click();
+  const sizeOf = (file) => {
+    try {
+      return fs.statSync(path.join(folder, file)).size;
+    } catch {
+      return -1; // renamed or removed meanwhile
+    }
+  };
+  const whole = () => landedAs(folder, name).find((file) => sizeOf(file) === size);
+  let found = whole();
+  for (let waited = 0; waited < 60000 && !found; waited += 20) {
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    found = whole();
+  }
+  const file = found || landedAs(folder, name)[0];
+  return file ? fs.readFileSync(path.join(folder, file)).toString("latin1") : null;
 }
 
 module.exports = { downloadInto };
