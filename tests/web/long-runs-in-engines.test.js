@@ -32,12 +32,12 @@ const out = process.env.NIZ_WEB_OUT || fs.mkdtempSync(path.join(os.tmpdir(), "ni
 // settled 29 to 153 MiB above in six runs and peaked 184 to 414 above; its
 // peak is mostly reached by 10^6 lines (569 to 656 MiB; 568 to 794 at 10^7)
 // and is the engine's slack while it draws flat out, not the output.
-// On two cores at load 18.5 WebKit settled 211 MiB above; 256 MiB still
-// finds a page that keeps 27 bytes a line.
+// On two cores WebKit settled 211 MiB above at load 18.5, and 304 above
+// on an idle machine; 384 MiB still finds a page that keeps 41 bytes a line.
 const margins = {
   Chromium: { settled: 64, peak: 256 },
   Firefox: { settled: 64, peak: 256 },
-  WebKit: { settled: 256, peak: 512 },
+  WebKit: { settled: 384, peak: 512 },
 };
 // What the idle collectors take on a loaded machine.
 const settleAtMost = 90;

@@ -8,9 +8,10 @@ const path = require("node:path");
 // "x-1.txt") when it still counts an earlier download of that name.
 function landedAs(folder, name) {
   const { name: stem, ext } = path.parse(name);
-  return fs.existsSync(folder)
-    ? fs.readdirSync(folder).filter((file) => file.startsWith(stem) && file.endsWith(ext))
-    : [];
+  const escape = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
+  // subtle: not a partial download ("nizovi.crdownload", "x.txt.part").
+  const pattern = new RegExp(`^${escape(stem)}( \\(\\d+\\)|-\\d+)?${escape(ext)}$`);
+  return fs.existsSync(folder) ? fs.readdirSync(folder).filter((file) => pattern.test(file)) : [];
 }
 
 // Clicks through `click` and returns the file's bytes (latin-1) once it has
