@@ -83,6 +83,16 @@ const DialogueCase dialogueCases[] = {
      "unesite broj elemenata niza\r\nd(i+1)=b+d(i) i d(0)=k\r\nunesite b i k \r\n",
      "unesite broj elemenata niza\r\nd(i+1)=b+d(i) i d(0)=k\r\nunesite b i k ",
      "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"},
+    // Sums that cannot overflow are not added one by one: these reach the
+    // bound of that only with the sign of each value and every step counted.
+    {"overflow from a start below the largest step", "0\n-1.79E308 -4.0E307\n1\n", 132,
+     "unesite broj elemenata niza\r\nd(i+1)=b+d(i) i d(0)=k\r\nunesite b i k \r\n",
+     "unesite broj elemenata niza\r\nd(i+1)=b+d(i) i d(0)=k\r\nunesite b i k ",
+     "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"},
+    {"overflow a few steps on", "4\n-1.0E307 -1.5E308\n1\n", 132,
+     "unesite broj elemenata niza\r\nd(i+1)=b+d(i) i d(0)=k\r\nunesite b i k \r\n",
+     "unesite broj elemenata niza\r\nd(i+1)=b+d(i) i d(0)=k\r\nunesite b i k ",
+     "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"},
     {"a bad answer for n", "abc\n", 1, "unesite broj elemenata niza\r\n",
      "unesite broj elemenata niza", "\r\nrun-time error F6101: READ(CON)\r\n- invalid INTEGER\r\n"},
     // On the terminal the read began with the prompt's line still open and
