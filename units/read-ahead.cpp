@@ -10,11 +10,11 @@ namespace niz {
 namespace {
 
 // subtle: only the bytes below the length read ahead are ever read, so they need
-// no reset between runs. The room beyond 256 KiB takes a piece (at most a
+// no reset between runs. The room beyond 64 KiB takes a piece (at most a
 // unit's buffer, below 32 KiB) that straddles a multiple of it.
 std::array<char, readAheadSize + 32768> aheadBytes;
 
-// The bytes from `offset` up to the first multiple of 256 KiB at or after
+// The bytes from `offset` up to the first multiple of 64 KiB at or after
 // the end of `size` bytes.
 std::size_t toGrid(std::int64_t offset, std::size_t size) {
   const auto grid{static_cast<std::int64_t>(readAheadSize)};

@@ -1,5 +1,5 @@
 // Bytes of a file read ahead of the records asked for: one positioned read
-// of many records up to the next multiple of 256 KiB of the file's offsets,
+// of many records up to the next multiple of 64 KiB of the file's offsets,
 // kept for the unit that read them until it writes or closes.
 #pragma once
 
@@ -13,7 +13,9 @@ namespace niz {
 
 struct Unit;
 
-inline constexpr std::size_t readAheadSize{262144};
+// A quarter of the write grid: 48 pages fewer to fault in save a short
+// read-back more than the further reads of a long one cost.
+inline constexpr std::size_t readAheadSize{65536};
 
 struct ReadAhead {
   const Unit* unit;        // whose file the bytes come from; nullptr: none read ahead

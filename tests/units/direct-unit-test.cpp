@@ -192,7 +192,7 @@ TEST_F(DirectRecordsTest, ReadByNumberTakesOnlyThatRecordOrFails) {
     std::string_view code;   // the error, or empty
     std::string_view text;   // its message
     std::int64_t readOffset; // where the last readAt asked; -1: no readAt at all
-    std::size_t readSize;    // bytes it asked: up to the next multiple of 256 KiB of the file,
+    std::size_t readSize;    // bytes it asked: up to the next multiple of 64 KiB of the file,
                              // or the record alone after a read-ahead that failed or fell short
   };
   const std::string_view illegal{"illegal record number"};
@@ -442,8 +442,8 @@ TEST_F(DirectRecordsTest, RefusedWritesEndTheRunAndKeepTheRecordsStored) {
   }
 }
 
-// Records go out and are read ahead up to each multiple of 256 KiB of the
-// file's offsets, from wherever the first of them lies.
+// Records go out up to each multiple of 256 KiB of the file's offsets and
+// are read ahead up to each multiple of 64 KiB, from wherever the first lies.
 TEST_F(DirectRecordsTest, ManyRecordsGoOutAndComeBackOnTheGrid) {
   openProgramFile();
   constexpr std::int32_t first{1000};
@@ -454,12 +454,13 @@ TEST_F(DirectRecordsTest, ManyRecordsGoOutAndComeBackOnTheGrid) {
   }
   writeOutHeldBefore(HeldOutputEvent::Exit);
   EXPECT_EQ(fileBytes().size(), std::size_t{last} * 82U);
-  constexpr auto grid{static_cast<std::int64_t>(heldOutputSize)};
   constexpr std::int64_t start{(first - 1) * 82};
   constexpr std::int64_t end{std::int64_t{last} * 82};
-  // The pages the records touch: a write or read ends at each of their ends.
-  constexpr int pages{static_cast<int>((end + grid - 1) / grid - start / grid)};
-  EXPECT_EQ(fake.fileWrites, pages);
+  // The pages of a grid the records touch: a write or read ends at each of their ends.
+  const auto pages{
+      [](std::int64_t grid) { return static_cast<int>((end + grid - 1) / grid - start / grid); }};
+  constexpr auto grid{static_cast<std::int64_t>(heldOutputSize)};
+  EXPECT_EQ(fake.fileWrites, pages(grid));
   for (std::size_t index{0}; index + 1 < fake.fileWriteOffsets.size(); ++index) {
     EXPECT_EQ(
         (fake.fileWriteOffsets[index] + static_cast<std::int64_t>(fake.fileWriteSizes[index])) %
@@ -474,9 +475,10 @@ TEST_F(DirectRecordsTest, ManyRecordsGoOutAndComeBackOnTheGrid) {
     ASSERT_EQ(got.i, i);
     ASSERT_EQ(got.d, i * 0.5) << "record " << i;
   }
-  EXPECT_EQ(fake.fileReads, pages);
+  constexpr auto readGrid{static_cast<std::int64_t>(readAheadSize)};
+  EXPECT_EQ(fake.fileReads, pages(readGrid));
   for (const auto& [offset, size] : fake.fileReadRanges) {
-    EXPECT_EQ((offset + static_cast<std::int64_t>(size)) % grid, 0) << "read at " << offset;
+    EXPECT_EQ((offset + static_cast<std::int64_t>(size)) % readGrid, 0) << "read at " << offset;
   }
   EXPECT_EQ(exitOf([&] { (void)readElement(last + 1); }), std::optional<int>{1});
   EXPECT_EQ(fake.standardError, reportText("F6501", "READ(nizovi", "end of file encountered"));
