@@ -68,11 +68,10 @@ void computeSequence(SequenceProgram& program) {
   program.d = program.k;
   // subtle: each sum lies within |k| + (n + 1) |b|, bar the rounding of n + 1
   // sums (below 2^-21 of it): a bound below 2^1022 leaves none to overflow.
-  if (std::fabs(program.k) + (program.n + 1.0) * std::fabs(program.b) < 0x1p1022) {
-    return;
-  }
+  const bool mayOverflow{std::fabs(program.k) + (program.n + 1.0) * std::fabs(program.b) >=
+                         0x1p1022};
   double element{program.k};
-  for (std::int64_t index{0}; index <= program.n; ++index) {
+  for (std::int64_t index{0}; mayOverflow && index <= program.n; ++index) {
     element = element + program.b;
     // Inputs are finite, so an infinite sum is exactly an overflow.
     if (std::isinf(element)) {

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "numbers/decimal-digits.h"
 
@@ -82,12 +81,7 @@ void putFraction(char* end, std::uint64_t fraction, std::int32_t d) {
     putDigits(end, fraction, d);
     return;
   }
-  const std::array<char, 4>& group{digitQuads[static_cast<std::size_t>(fraction)]};
-  if (d == 4) { // the places of the program's fields: a copy of fixed size
-    std::memcpy(end - 4, group.data(), 4);
-    return;
-  }
-  std::copy_n(group.end() - d, d, end - d);
+  std::copy_n(digitQuads[static_cast<std::size_t>(fraction)].end() - d, d, end - d);
 }
 
 } // namespace
