@@ -10,10 +10,11 @@
 # 1, over 9998). The last lines are "NAME ratio X", one per workload and
 # program: against the read floor on the file branch, the limit elsewhere.
 #
-# Usage: bench/compare.sh [NIZ [ROUNDS [BEFORE]]]
+# Usage: bench/compare.sh [NIZ [ROUNDS [BEFORE...]]]
 #   NIZ     the program to measure (default: build/niz of this tree)
 #   ROUNDS  rounds of alternating turns (default 3)
-#   BEFORE  another build to measure in the same turns, side by side
+#   BEFORE  other builds to measure in the same turns, side by side: one is
+#           "before", more are "before1", "before2" and so on
 # COMPARE_ONLY="tiny file-9999" limits the run to the workloads named.
 # Needs a C++ compiler, hyperfine, strace, jq, GNU time (/usr/bin/time) and
 # valgrind: Debian packages g++ hyperfine strace jq time valgrind, which it
@@ -24,7 +25,10 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 niz="$(realpath "${1:-$root/build/niz}")"
 rounds="${2:-3}"
-before="${3:+$(realpath "$3")}"
+others=()
+for other in "${@:3}"; do
+  others+=("$(realpath "$other")")
+done
 compiler="${CXX:-c++}"
 # Installs nothing: names what is missing and the Debian packages to install.
 missing=()
@@ -39,7 +43,7 @@ if [[ "$(uname -sm)" != "Linux x86_64" ]]; then
   echo "compare.sh: the limit is written for x86-64 Linux" >&2
   exit 2
 fi
-for program in "$niz" ${before:+"$before"}; do
+for program in "$niz" "${others[@]}"; do
   if [[ ! -x "$program" ]]; then
     echo "compare.sh: no program at $program; build it with the README's set-up command" >&2
     exit 2
@@ -54,10 +58,13 @@ limit="$work/true-limit"
   -o "$limit" "$root/bench/true-limit.cpp"
 
 # The programs measured: label and path.
-programs=("niz|$niz")
-if [[ -n "$before" ]]; then
-  programs=("before|$before" "niz|$niz")
-fi
+programs=()
+for ((index = 0; index < ${#others[@]}; ++index)); do
+  label=before
+  ((${#others[@]} == 1)) || label="before$((index + 1))"
+  programs+=("$label|${others[index]}")
+done
+programs+=("niz|$niz")
 
 # name | answers (one per line, separated by ';') | warm-up runs and runs of
 # one turn | turns per round
@@ -157,7 +164,7 @@ for workload in "${workloads[@]}"; do
     ratios+=("$name $label/$referenceName ratio $ratio")
     awk -v name="$name" -v label="$label" -v a="$programMedian" -v l="$limitMedian" \
       -v r="$reference" -v c="$(cpuMean "$label"-*.json)" \
-      'BEGIN { printf "%-12s %-6s %10.3f ms   /limit %.2f   /reference %.2f   cpu %.3f ms\n",
+      'BEGIN { printf "%-12s %-7s %10.3f ms   /limit %.2f   /reference %.2f   cpu %.3f ms\n",
                name, label, a * 1000, a / l, a / r, c * 1000 }'
     rm -f nizovi
     strace -f -c -e trace=read,write,pread64,pwrite64 -o strace.txt "$path" <answers >"$label.out" || true
@@ -167,7 +174,7 @@ for workload in "${workloads[@]}"; do
     if $fileBranch; then
       cmp -s nizovi expected.nizovi || { echo "compare.sh: $name: $label's nizovi differs" >&2; exit 1; }
     fi
-    printf '%-12s %-6s syscalls: read %s  write %s  pread64 %s  pwrite64 %s   peak memory %s KiB\n' \
+    printf '%-12s %-7s syscalls: read %s  write %s  pread64 %s  pwrite64 %s   peak memory %s KiB\n' \
       "$name" "$label" "$(calls strace.txt read)" "$(calls strace.txt write)" \
       "$(calls strace.txt pread64)" "$(calls strace.txt pwrite64)" "$memory"
   done
@@ -187,7 +194,7 @@ for program in "${programs[@]}"; do
   many="$(instructions "${program#*|}" 9999)"
   one="$(instructions "${program#*|}" 1)"
   awk -v label="${program%%|*}" -v m="$many" -v o="$one" \
-    'BEGIN { printf "%-6s instructions a record read back and echoed: %.0f\n", label, (m - o) / 9998 }'
+    'BEGIN { printf "%-7s instructions a record read back and echoed: %.0f\n", label, (m - o) / 9998 }'
 done
 
 printf '%s\n' "${ratios[@]}"
