@@ -57,7 +57,10 @@ limit="$work/true-limit"
   -fno-asynchronous-unwind-tables -fno-stack-protector -fno-builtin \
   -o "$limit" "$root/bench/true-limit.cpp"
 
-# The programs measured: label and path.
+# The programs measured: label and path. Each runs from a copy in the work
+# folder: a linker's output file starts slower than a copy of it (0.64 and
+# 0.58 ms on tiny, alternating runs), which would weigh on whichever build
+# was measured where it was linked.
 programs=()
 for ((index = 0; index < ${#others[@]}; ++index)); do
   label=before
@@ -65,6 +68,11 @@ for ((index = 0; index < ${#others[@]}; ++index)); do
   programs+=("$label|${others[index]}")
 done
 programs+=("niz|$niz")
+for ((index = 0; index < ${#programs[@]}; ++index)); do
+  label="${programs[index]%%|*}"
+  cp "${programs[index]#*|}" "$work/$label"
+  programs[index]="$label|$work/$label"
+done
 
 # name | answers (one per line, separated by ';') | warm-up runs and runs of
 # one turn | turns per round
