@@ -73,8 +73,7 @@ void listingRecordFromTemplate(benchmark::State& state) {
   std::int32_t index{1};
   double element{0.0};
   for (auto _ : state) {
-    niz::fillTemplateRecord(record, niz::listingLayout,
-                            std::array{niz::item(index), niz::item(element)});
+    niz::fillTemplateRecordWith<niz::listingLayout>(record, index, element);
     benchmark::DoNotOptimize(record);
     index = index % 99999 + 1;
     element += 0.25;

@@ -42,6 +42,14 @@ namespace {
 alignas(16) std::uint32_t waitArea[page::waitAreaBytes / sizeof(std::uint32_t)]{};
 static_assert(sizeof waitArea == page::waitAreaBytes);
 
+// What a loader call returned: a count, or below 0 a refusal.
+template <typename Outcome> Outcome outcomeOf(std::int32_t count) {
+  if (count < 0) {
+    return {0, true};
+  }
+  return {static_cast<std::size_t>(count), false};
+}
+
 std::int32_t clampedCount(std::size_t count) {
   // Requests are a record at most; the clamp only keeps the type honest.
   return count > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<std::int32_t>(count);
@@ -60,12 +68,8 @@ namespace {
 
 // One request to the loader, which waits for a typed line itself.
 ReadOutcome readLoader(std::span<char> into) {
-  const std::int32_t got{
-      nizReadInput(into.data(), static_cast<std::size_t>(clampedCount(into.size())))};
-  if (got < 0) {
-    return {0, true};
-  }
-  return {static_cast<std::size_t>(got), false};
+  return outcomeOf<ReadOutcome>(
+      nizReadInput(into.data(), static_cast<std::size_t>(clampedCount(into.size()))));
 }
 
 } // namespace
@@ -78,11 +82,7 @@ ReadOutcome BrowserPlatform::readStandardInput(std::span<char> into) {
 }
 
 WriteOutcome BrowserPlatform::write(Handle handle, std::span<const char> bytes) {
-  const std::int32_t put{nizWrite(handle, bytes.data(), bytes.size())};
-  if (put < 0) {
-    return {0, true};
-  }
-  return {static_cast<std::size_t>(put), false};
+  return outcomeOf<WriteOutcome>(nizWrite(handle, bytes.data(), bytes.size()));
 }
 
 bool BrowserPlatform::isTerminal(Handle handle) {
@@ -98,20 +98,12 @@ CreateOutcome BrowserPlatform::createNew(std::string_view name, AccessMode mode)
 }
 
 ReadOutcome BrowserPlatform::readAt(Handle handle, std::int64_t offset, std::span<char> into) {
-  const std::int32_t got{nizReadAt(handle, offset, into.data(), into.size())};
-  if (got < 0) {
-    return {0, true};
-  }
-  return {static_cast<std::size_t>(got), false};
+  return outcomeOf<ReadOutcome>(nizReadAt(handle, offset, into.data(), into.size()));
 }
 
 WriteOutcome BrowserPlatform::writeAt(Handle handle, std::int64_t offset,
                                       std::span<const char> bytes) {
-  const std::int32_t put{nizWriteAt(handle, offset, bytes.data(), bytes.size())};
-  if (put < 0) {
-    return {0, true};
-  }
-  return {static_cast<std::size_t>(put), false};
+  return outcomeOf<WriteOutcome>(nizWriteAt(handle, offset, bytes.data(), bytes.size()));
 }
 
 // The page's files are memory: a close has nothing left to store.

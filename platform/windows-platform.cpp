@@ -42,6 +42,17 @@ DWORD transferSize(std::size_t bytes) {
 // a file.
 bool isEndOfInput(DWORD error) { return error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF; }
 
+// One ReadFile: from `position` of a file, or where the handle stands
+// without one.
+ReadOutcome readFile(Handle handle, std::span<char> into, OVERLAPPED* position) {
+  DWORD got{0};
+  if (::ReadFile(systemHandle(handle), into.data(), transferSize(into.size()), &got, position) ==
+      FALSE) {
+    return {0, !isEndOfInput(::GetLastError())};
+  }
+  return {got, false};
+}
+
 bool isRefusal(DWORD error) {
   return writeFailureOf(static_cast<std::uint32_t>(error)) == WriteFailure::Refused;
 }
@@ -130,16 +141,11 @@ bool waitsBeforeClosing(std::uint32_t processesOnConsole, bool inputIsConsole,
 bool WindowsPlatform::asksForUsage(std::string_view argument) { return argument == "/?"; }
 
 ReadOutcome WindowsPlatform::readStandardInput(std::span<char> into) {
-  DWORD got{0};
-  if (::ReadFile(systemHandle(standardInput), into.data(), transferSize(into.size()), &got,
-                 nullptr) == FALSE) {
-    const DWORD error{::GetLastError()};
-    return {0, !isEndOfInput(error)};
+  const ReadOutcome got{readFile(standardInput, into, nullptr)};
+  if (!got.failed && isTerminal(standardInput)) {
+    lineUnfinished_ = got.count > 0 && into[got.count - 1] != '\n';
   }
-  if (isTerminal(standardInput)) {
-    lineUnfinished_ = got > 0 && into[got - 1] != '\n';
-  }
-  return {got, false};
+  return got;
 }
 
 WriteOutcome WindowsPlatform::write(Handle handle, std::span<const char> bytes) {
@@ -189,13 +195,7 @@ CreateOutcome WindowsPlatform::createNew(std::string_view name, AccessMode mode)
 
 ReadOutcome WindowsPlatform::readAt(Handle handle, std::int64_t offset, std::span<char> into) {
   OVERLAPPED position{at(offset)};
-  DWORD got{0};
-  if (::ReadFile(systemHandle(handle), into.data(), transferSize(into.size()), &got, &position) ==
-      FALSE) {
-    const DWORD error{::GetLastError()};
-    return {0, !isEndOfInput(error)};
-  }
-  return {got, false};
+  return readFile(handle, into, &position);
 }
 
 WriteOutcome WindowsPlatform::writeAt(Handle handle, std::int64_t offset,

@@ -9,7 +9,6 @@
 #include "transfer/formatted-output.h"
 #include "transfer/free-form-reader.h"
 #include "transfer/free-form-writer.h"
-#include "transfer/template-write.h"
 #include "units/error-handoff.h"
 #include "units/held-output.h"
 #include "units/record-buffer.h"
@@ -82,13 +81,7 @@ void beginWrite(UnitNumber number, Format format, RecordNumber record,
   if (statement == nullptr) {
     return;
   }
-  // A whole formatted record goes from its template into the room its unit
-  // gives where it puts its output; any other write runs the item loop.
-  const ItemBatch values{items.begin(), items.size()};
-  if (format.list == nullptr || end != ItemBatchEnd::EndOfStatement ||
-      !writeByTemplate(*statement, values)) {
-    writeByItems(*statement, values, end);
-  }
+  writeByItems(*statement, {items.begin(), items.size()}, end);
 }
 
 IoStatement* startWrite(UnitNumber number, const FormatList& format) {

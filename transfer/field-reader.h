@@ -1,6 +1,6 @@
 // The rules of taking a field of each edit kind from a record, written
-// once: the item loop takes the characters through its unit, the template
-// read from where they lie in the buffer, and both hand them to these
+// once: the item loop takes the characters through its unit, the read in
+// place from where a record lies whole, and both hand them to these
 // steps, which only ask a source for the next character.
 #pragma once
 

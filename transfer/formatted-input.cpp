@@ -6,7 +6,6 @@
 
 #include "transfer/field-reader.h"
 #include "transfer/format-walk.h"
-#include "transfer/template-read.h"
 #include "units/error-handoff.h"
 #include "units/record-buffer.h"
 
@@ -82,7 +81,7 @@ void readCharacterField(IoStatement& statement, const Item& value, std::int32_t 
 }
 
 void readFormattedItems(IoStatement& statement, ItemBatch items) {
-  for (const Item& value : items.subspan(readByTemplate(statement, items))) {
+  for (const Item& value : items) {
     const EditItem& edit{nextDataItem(statement)};
     if (edit.kind == EditKind::EndOfList) {
       continue;

@@ -22,7 +22,6 @@ struct FieldPlace {
   std::int16_t end;        // index just past its last character: where its text ends
   std::int16_t w;          // field width
   std::int16_t d;          // digits after the point of Fw.d
-  std::int16_t item;       // index of its edit item in the list
   std::int16_t readColumn; // its first character on input, where literals take no room
 };
 
@@ -62,7 +61,6 @@ constexpr RecordTemplate makeTemplate(std::span<const EditItem> items) {
   layout.usable = true;
   std::int32_t column{0};     // the current column: characters placed plus blanks owed
   std::int32_t readColumn{0}; // the same on input, where literals take no room
-  std::int32_t index{0};      // the item's index in the list
   const auto room{static_cast<std::int32_t>(templateColumns)};
   for (const EditItem& item : items) {
     switch (item.kind) {
@@ -93,7 +91,6 @@ constexpr RecordTemplate makeTemplate(std::span<const EditItem> items) {
           static_cast<std::int16_t>(column + item.w),
           static_cast<std::int16_t>(item.w),
           static_cast<std::int16_t>(item.d),
-          static_cast<std::int16_t>(index),
           static_cast<std::int16_t>(readColumn),
       };
       layout.fits[static_cast<std::size_t>(layout.fieldCount - 1)] =
@@ -105,7 +102,6 @@ constexpr RecordTemplate makeTemplate(std::span<const EditItem> items) {
     case EditKind::EndOfList:
       return layout;
     }
-    ++index;
   }
   return layout;
 }

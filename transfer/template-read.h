@@ -1,4 +1,4 @@
-// Formatted reads taken straight from the columns of a record that lies
+// Formatted reads taken straight from the columns of records that lie
 // whole in memory, without the item-by-item walk.
 #pragma once
 
@@ -18,19 +18,6 @@
 #include "units/io-state.h"
 
 namespace niz {
-
-// Takes the first of `values` from their fields' columns when the
-// statement's list has a layout, the values fill its next fields one by one,
-// and the characters the item loop would take for them (the moves and the
-// fields) lie in the unit's buffer from the record's start on. A statement
-// at its very start with an empty buffer first loads the record, as its
-// first character taken would. Each field is taken by the item loop's
-// rules and the statement left exactly as the item loop would leave it.
-// Returns how many values were taken: it stops before a value of another
-// type than its field's, and before a field that is not the usual one (a
-// line end in it or in the move before it, a comma that ends it early, a
-// conversion that fails); the item loop takes the rest, and reports.
-std::size_t readByTemplate(IoStatement& statement, ItemBatch values);
 
 // The characters of a field where they lie in memory, the whole record
 // among them, so that none needs a refill: a source for the field reader.
@@ -64,16 +51,15 @@ struct PlacedCharacters {
   }
 };
 
-// Takes `field` for `value` from `record` + `shift`, after the move from
-// `taken` characters in up to the field, by the field reader's rules; on
+// Takes `field` for `value` from `record`, after the move from `taken`
+// characters in up to the field, by the field reader's rules; on
 // success `taken` counts the characters through the field's end. False,
 // with `taken` as it was, where the field is not the usual one: a line end
 // in the move or the field, a comma that ends it early, or a conversion
 // that fails (nothing stored then; a character field may be).
-[[gnu::always_inline]] inline bool takeFieldInPlace(const char* record, std::int32_t shift,
-                                                    const FieldPlace& field, std::int32_t& taken,
-                                                    const Item& value) {
-  const std::int32_t offset{shift + field.readColumn};
+[[gnu::always_inline]] inline bool takeFieldInPlace(const char* record, const FieldPlace& field,
+                                                    std::int32_t& taken, const Item& value) {
+  const std::int32_t offset{field.readColumn};
   if (holdsLineEnd({record + taken, static_cast<std::size_t>(offset - taken)})) {
     return false;
   }
@@ -102,7 +88,7 @@ template <const RecordTemplate& layout, typename... Values>
 [[gnu::flatten]] bool readTemplateRecordInto(const char* record, Values&... values) {
   std::int32_t taken{0};
   return [&]<std::size_t... index>(std::index_sequence<index...>) {
-    return (takeFieldInPlace(record, 0, layout.fields[index], taken, into(values)) && ...);
+    return (takeFieldInPlace(record, layout.fields[index], taken, into(values)) && ...);
   }
   (std::index_sequence_for<Values...>{});
 }

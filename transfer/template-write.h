@@ -1,6 +1,6 @@
 // Formatted records written whole from their template, straight into the
-// room their unit gives where it puts its output: the one route of every
-// write that has its record's values at once.
+// room their unit gives where it puts its output: the route of the writes
+// the program repeats.
 #pragma once
 
 #include <algorithm>
@@ -14,24 +14,16 @@
 
 namespace niz {
 
-// True when `layout` can write `values`: usable, and one value of the
-// matching type for each field.
-bool templateTakes(const RecordTemplate& layout, ItemBatch values);
-
 inline void editTemplateField(char* record, const RecordTemplate& layout, std::size_t index,
                               const Item& value) {
   const FieldPlace& field{layout.fields[index]};
   (void)editField(record + field.end, field.kind, field.w, field.d, layout.fits[index], value);
 }
 
-// Writes the record of `values` (which the layout takes) from `layout` at
-// the front of `room`, which holds at least the layout's length.
-void fillTemplateRecord(std::span<char> room, const RecordTemplate& layout, ItemBatch values);
-
-// fillTemplateRecord for values whose types are known where they are
-// written, one for each field in order, as a loop that repeats one write has
-// them. The layout is a constant, so that each field's place, width and
-// editor are.
+// Writes the record of `values`, one for each field in order, of the types
+// the layout takes, from `layout` at the front of `room`, which holds at
+// least the layout's length. The layout is a constant, so that each field's
+// place, width and editor are.
 template <const RecordTemplate& layout, typename... Values>
 [[gnu::flatten]] void fillTemplateRecordWith(std::span<char> room, const Values&... values) {
   std::copy_n(layout.text.begin(), layout.length, room.data());
@@ -61,10 +53,5 @@ std::size_t writeTemplateRecords(IoStatement& statement, const RecordTemplate& l
   }
   return room.records;
 }
-
-// The whole write of `values` by the statement's template, one record
-// through writeTemplateRecords, when the layout takes them and the unit
-// gives room. False, with nothing done, otherwise: the item loop runs.
-bool writeByTemplate(IoStatement& statement, ItemBatch values);
 
 } // namespace niz

@@ -3,11 +3,13 @@
 #include "units/direct-unit.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "platform/platform.h"
 #include "units/error-handoff.h"
@@ -22,6 +24,23 @@ namespace {
 constexpr std::int64_t largestPosition{std::numeric_limits<std::int32_t>::max()};
 constexpr char endOfFileMark{26};
 constexpr platform::Handle closedHandle{-1};
+
+// A record of the largest size with no text: blanks, then the line end.
+constexpr auto blankRecord{[] {
+  std::array<char, std::numeric_limits<std::int16_t>::max()> record{};
+  record.fill(' ');
+  record[record.size() - 2] = '\r';
+  record[record.size() - 1] = '\n';
+  return record;
+}()};
+
+// The bytes that end a record of `size` bytes after its `length` characters
+// of text: blanks up to the record length, then the line end, also after a
+// text that leaves no room for it (such a record is cut at its size).
+std::string_view recordEnd(std::size_t length, std::size_t size) {
+  const std::size_t end{std::max<std::size_t>(size - std::min(length, size), 2)};
+  return {blankRecord.end() - end, end};
+}
 
 // The part of the record that the next buffer load holds.
 std::int16_t nextPiece(std::int16_t remaining, const RecordBuffer& buffer) {
@@ -150,9 +169,11 @@ ErrorId writeHeldRecords(Unit& unit, const HeldOutput& held, std::span<const cha
 
 void endDirectWrite(IoStatement& statement) {
   Unit& unit{*statement.unit};
-  const int padding{unit.recordSize - 2 - statement.recordLength};
-  statement.pendingBlanks = static_cast<std::int16_t>(std::max(padding, 0));
-  putChars(statement, "\r\n");
+  const auto length{static_cast<std::size_t>(statement.recordLength)};
+  // Blanks still owed are replaced by those of the record's end; the put
+  // cuts it at the record's size, and puts nothing into a refused record.
+  statement.pendingBlanks = 0;
+  putChars(statement, recordEnd(length, static_cast<std::size_t>(unit.recordSize)));
   storeDirectBuffer(statement);
   ++unit.currentRecord;
 }
@@ -282,10 +303,9 @@ void endPlacedDirectRecords(IoStatement& statement, const RecordRoom& room, std:
                             std::size_t count) {
   Unit& unit{*statement.unit};
   const std::size_t size{room.stride};
+  const std::string_view end{recordEnd(length, size)};
   for (std::size_t index{0}; index < count; ++index) {
-    char* const lineEnd{std::fill_n(placeOf(room, index).data() + length, size - 2 - length, ' ')};
-    lineEnd[0] = '\r';
-    lineEnd[1] = '\n';
+    std::copy(end.begin(), end.end(), placeOf(room, index).data() + length);
   }
   holdPlaced(count * size);
   // Within the file's range, as the room step found it.

@@ -1,6 +1,5 @@
 // Records placed from their template against the general format walk: the
-// same bytes for every kind of value, and the cases the template leaves to
-// the walk.
+// same bytes for every kind of value, and the values the template refuses.
 #include "transfer/record-template.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -69,16 +69,27 @@ const std::vector<double> elements{0.0,
                                    -infinity,
                                    std::numeric_limits<double>::quiet_NaN()};
 
-// The record `list` makes of `values`: through its template when `layout`,
-// else through the format walk alone.
-std::string recordOf(const FormatList& list, bool layout, ItemBatch values) {
+// The record `list` makes of `values` through its template, as a repeated
+// write fills it.
+template <const FormatList& list, typename... Values>
+std::string byTemplate(const Values&... values) {
+  testing::MemoryRecord record{};
+  testing::startWriting(record, &list);
+  const std::size_t written{writeTemplateRecords(
+      record.statement, *list.layout, 1, [&](std::span<char> place, std::size_t) {
+        fillTemplateRecordWith<*list.layout>(place, values...);
+      })};
+  return testing::written(record) + "|" + std::to_string(record.statement.recordLength) +
+         (written == 1 ? "" : ", not written");
+}
+
+// The record `list` makes of `values` through the format walk alone.
+template <typename... Values> std::string byWalk(const FormatList& list, const Values&... values) {
   const FormatList walked{list.items};
   testing::MemoryRecord record{};
-  testing::startWriting(record, layout ? &list : &walked);
-  if (!layout || !writeByTemplate(record.statement, values)) {
-    writeFormattedItems(record.statement, values);
-    finishFormat(record.statement);
-  }
+  testing::startWriting(record, &walked);
+  writeFormattedItems(record.statement, std::array{item(values)...});
+  finishFormat(record.statement);
   return testing::written(record) + "|" + std::to_string(record.statement.recordLength);
 }
 
@@ -88,49 +99,35 @@ TEST(RecordTemplate, GivesTheBytesOfTheFormatWalk) {
   for (const std::int32_t index : indices) {
     for (const double element : elements) {
       const std::string trace{"i " + std::to_string(index) + ", d " + testing::shown(element)};
-      const std::array<Item, 2> pair{item(index), item(element)};
-      for (const FormatList* list : {&ListingFormat, &RecordFormat}) {
-        EXPECT_EQ(recordOf(*list, true, pair), recordOf(*list, false, pair)) << trace;
-      }
-      const std::array<Item, 4> echo{item(labelI), item(index), item(labelOdd), item(element)};
-      EXPECT_EQ(recordOf(ReadBackFormat, true, echo), recordOf(ReadBackFormat, false, echo))
+      EXPECT_EQ(byTemplate<ListingFormat>(index, element), byWalk(ListingFormat, index, element))
+          << trace;
+      EXPECT_EQ(byTemplate<RecordFormat>(index, element), byWalk(RecordFormat, index, element))
+          << trace;
+      EXPECT_EQ(byTemplate<ReadBackFormat>(labelI, index, labelOdd, element),
+                byWalk(ReadBackFormat, labelI, index, labelOdd, element))
           << trace;
     }
   }
-  const double one{1.0};
-  EXPECT_EQ(recordOf(ListingFormat, true, std::array{item(1), item(one)}),
-            "        i=    1         d=         1.0000|41");
+  EXPECT_EQ(byTemplate<ListingFormat>(1, 1.0), "        i=    1         d=         1.0000|41");
 }
 
-TEST(RecordTemplate, LeavesToTheWalkWhatItCannotPlace) {
-  const double element{2.5};
-  const std::array<char, 1> shortLabel{'x'};
-  struct Case {
-    const char* name;         // why the template is not used
-    std::vector<Item> values; // the statement's values
-  };
-  // why | values
-  const std::vector<Case> cases{
-      {"fewer values than fields", {item(3)}},
-      {"more values than fields", {item(3), item(element), item(4)}},
-      {"a real under I5", {item(element), item(element)}},
-      {"an integer under F15.4", {item(3), item(4)}},
-      {"a character value under I5", {item(shortLabel), item(element)}},
-  };
-  for (const Case& c : cases) {
-    testing::MemoryRecord record{};
-    testing::startWriting(record, &ListingFormat);
-    EXPECT_FALSE(writeByTemplate(record.statement, c.values)) << c.name;
-    EXPECT_EQ(testing::written(record), "") << c.name << ": nothing is placed";
-    EXPECT_EQ(recordOf(ListingFormat, true, c.values), recordOf(ListingFormat, false, c.values))
-        << c.name;
-  }
-  // A unit with no room for the whole record.
+// Values the template cannot place are refused when the program is
+// compiled; a unit without room for the whole record gets nothing.
+TEST(RecordTemplate, PlacesOnlyWhatItCan) {
+  // why the template is not used: fewer values than fields, more, a real
+  // under I5, an integer under F15.4, a character value under I5
+  static_assert(takesValues<std::int32_t, double>(listingLayout));
+  static_assert(!takesValues<std::int32_t>(listingLayout));
+  static_assert(!takesValues<std::int32_t, double, std::int32_t>(listingLayout));
+  static_assert(!takesValues<double, double>(listingLayout));
+  static_assert(!takesValues<std::int32_t, std::int32_t>(listingLayout));
+  static_assert(!takesValues<std::array<char, 1>, double>(listingLayout));
   testing::MemoryRecord record{};
   testing::startWriting(record, &ListingFormat);
   record.unit.buffer.limit = 39;
-  const std::array<Item, 2> pair{item(3), item(element)};
-  EXPECT_FALSE(writeByTemplate(record.statement, pair));
+  EXPECT_EQ(writeTemplateRecords(record.statement, listingLayout, 1,
+                                 [](std::span<char>, std::size_t) { FAIL() << "filled"; }),
+            0U);
   EXPECT_EQ(testing::written(record), "");
 }
 
@@ -175,11 +172,10 @@ TEST(RecordTemplate, IsMadeFromTheListAlone) {
 // gave and the template's whole text: the bytes after it stay as they were.
 TEST(RecordTemplate, FillsNothingPastItsRoom) {
   const double element{-1234.5};
-  const std::array<Item, 2> pair{item(-42), item(element)};
   const auto length{static_cast<std::size_t>(listingLayout.length)};
   for (const std::size_t roomSize : {length, length + 1, templateColumns - 1, templateColumns}) {
     std::string bytes(templateColumns + 8, '#');
-    fillTemplateRecord({bytes.data(), roomSize}, listingLayout, pair);
+    fillTemplateRecordWith<listingLayout>({bytes.data(), roomSize}, -42, element);
     EXPECT_EQ(bytes.substr(0, length), "        i=  -42         d=     -1234.5000") << roomSize;
     EXPECT_EQ(bytes.find_first_of('#'), length) << "room " << roomSize << ": " << bytes;
   }

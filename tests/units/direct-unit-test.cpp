@@ -1,5 +1,6 @@
 // Direct-access records: their bytes on disk, placing by number, reading
 // back, the ends of a record and of the file, and refused transfers.
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -9,6 +10,7 @@
 #include "support/files-fixture.h"
 #include "units/held-output.h"
 #include "units/read-ahead.h"
+#include "units/record-buffer.h"
 #include "units/unit-table.h"
 
 namespace niz {
@@ -352,6 +354,57 @@ TEST_F(DirectRecordsTest, ARecordBegunInTheBufferGetsNoRoomBesideIt) {
     statement.unit = &unit;
     const RecordRoom room{unit.steps->recordRoom(statement, 41, 1)};
     EXPECT_EQ(room.records, c.records) << (c.begun ? "begun" : "none begun");
+  }
+}
+
+// A record's end, blanks up to the record length and the line end, is the
+// same whether the record is placed in the room the unit gives or put
+// through its buffer; a text too long for the line end gets no room and is
+// cut at the record's size.
+TEST_F(DirectRecordsTest, BothRoutesEndARecordAlike) {
+  struct Case {
+    std::int32_t recl;       // RECL of the open
+    std::uint16_t buffer;    // buffer size of the open
+    std::string_view text;   // the record's characters
+    std::string_view stored; // the bytes in the file
+  };
+  // RECL | buffer | text | stored
+  const Case cases[]{
+      {5, 1024, "abc", "abc  \r\n"},   {5, 1024, "", "     \r\n"},
+      {5, 1024, "abcde", "abcde\r\n"}, {5, 3, "ab", "ab   \r\n"}, // in pieces of the buffer
+      {5, 1024, "abcdef", "abcdef\r"}, {5, 1024, "abcdefgh", "abcdefg"},
+  };
+  for (const Case& c : cases) {
+    for (const bool placed : {false, true}) {
+      const std::string trace{"RECL " + std::to_string(c.recl) + ", buffer " +
+                              std::to_string(c.buffer) + ", \"" + std::string{c.text} + "\"" +
+                              (placed ? ", placed" : ", buffered")};
+      startRun();
+      OpenOptions options{programOptions()};
+      options.recl = c.recl;
+      options.bufferSize = c.buffer;
+      openUnit(fileUnit, "nizovi", options);
+      Unit& unit{*connectedUnit(fileUnit, StatementKind::Write)};
+      IoStatement& statement{ioState().statement};
+      startStatement(statement, StatementKind::Write, &RecordFormat, noRecord);
+      statement.unit = &unit;
+      if (placed) {
+        const RecordRoom room{unit.steps->recordRoom(statement, c.text.size(), 1)};
+        if (c.text.size() > static_cast<std::size_t>(c.recl)) {
+          EXPECT_EQ(room.records, 0U) << trace << ": no room beside a text this long";
+          continue;
+        }
+        ASSERT_EQ(room.records, 1U) << trace;
+        std::copy(c.text.begin(), c.text.end(), placeOf(room, 0).data());
+        unit.steps->endPlacedRecords(statement, room, c.text.size(), 1);
+      } else {
+        unit.steps->begin(statement);
+        putChars(statement, c.text);
+        endRecord(statement);
+      }
+      writeOutHeldBefore(HeldOutputEvent::Exit);
+      EXPECT_EQ(fileBytes(), c.stored) << trace;
+    }
   }
 }
 
