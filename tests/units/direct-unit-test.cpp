@@ -257,6 +257,20 @@ TEST_F(DirectRecordsTest, AWriteToARecordThatCannotBeHadStoresNothing) {
   }
 }
 
+// After a first report the hand-off returns and the refused write goes on,
+// as on the way out; it must still put nothing into the file.
+TEST_F(DirectRecordsTest, ARefusedWriteAfterAnEarlierReportStoresNothing) {
+  for (const std::int32_t record : {0, 26188825}) {
+    startRun();
+    (void)exitOf([] { reportError(ErrorId::EndOfFile, ": READ(", "CON"); });
+    openProgramFile();
+    writeElement(1, 1.5, record);
+    writeOutHeldBefore(HeldOutputEvent::Exit);
+    EXPECT_EQ(fake.fileWrites, 0) << "record " << record;
+    EXPECT_EQ(fileBytes(), "") << "record " << record;
+  }
+}
+
 // Room for records side by side stops at the last record the file's
 // positions can hold, and a write by number gets room for its record alone.
 TEST_F(DirectRecordsTest, RoomForRecordsEndsWithTheFileRange) {
