@@ -40,15 +40,17 @@ const trueLimit = pathToFileURL(writeTrueLimitPage(out)).href + "?measure";
 // wherever that saw-tooth stood when the drawing ended. The terminal
 // alone, given the same 42-byte lines with the same flow
 // (true-limit-page.js), grew alike: measured one after another at load
-// 2 to 6 on 15 cores it settled 33 to 41 MiB above its 10^4 figure and
-// peaked 300 to 302 above, niz.html 41 to 145 and 311 to 419; eight
+// 1.5 to 6 on 15 cores it settled 33 to 41 MiB above its 10^4 figure and
+// peaked 297 to 302 above, niz.html 41 to 160 and 273 to 419; eight
 // sessions at once (load 20) settled 168 to 269 above (the terminal
 // alone) and 126 to 349 (niz.html), both peaking 333 to 375 above. So in
 // WebKit the bound is above the terminal's own growth, measured in the
 // same run alike, and its settled bound allows for where the saw-tooth
-// stops: 160 MiB more, the spread of the terminal's own figures at the
-// load of the browser pass. A page that keeps 42 bytes a line (400 MiB at
-// 10^7) must fail it.
+// stops: 160 MiB more. In six runs niz.html settled -2 to 121 MiB above
+// the terminal's growth of the same run, while its peak and its mean
+// while drawing stayed within 20 to 50 MiB of the terminal's: where the
+// collector stopped, not bytes kept a line. A page that keeps 42 bytes a
+// line (400 MiB at 10^7) must fail the bound, and did by 180 MiB.
 const margins = { settled: 64, peak: 256 };
 const ownGrowth = { WebKit: { settledSpread: 160 } };
 // A guard against a hang while the idle collectors are awaited.
