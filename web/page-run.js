@@ -9,6 +9,13 @@
 const pieceSize = 16384;
 const behindMost = 2 << 20;
 const behindFew = 512 << 10;
+// The program gives way after `stretchMost` bytes (one of its writes, of
+// 256 KiB): on a slow processor the 2 MiB up to `behindMost` were a task
+// of a quarter of a second in which the page answered no key. It goes on
+// as soon as the terminal has drawn a piece, in the terminal's own task,
+// so that at full speed the drawing keeps its pace: a timer between the
+// stretches halved it. The bound is the output, not a clock.
+const stretchMost = 256 << 10;
 // The terminal's screen-reader mode follows every character drawn, which
 // triples the drawing time of a long listing, and reads out the first 20
 // lines of it only: it is off once `readOutMost` bytes have come since the
@@ -150,6 +157,7 @@ class PageRun {
     this.reportText = "";
     this.interrupted = false;
     this.undrawn = 0; // bytes Ctrl-C kept off the screen
+    this.stretch = 0; // bytes written since the program last gave way
     this.sinceKey = 0; // bytes shown since the last key
     this.cutShort = false; // Ctrl-C came while the output was being drawn
     this.transcript = tested.recording ? [] : null;
@@ -186,17 +194,29 @@ class PageRun {
     return {
       output: (bytes, handle) => {
         this.log.programBytes += bytes.length;
+        this.stretch += bytes.length;
+        record.stretched(this.stretch);
         this.show(bytes);
         if (handle === PageContract.standardError) {
           this.reportText += new TextDecoder("latin1").decode(bytes);
         }
       },
-      holdOutput: () => this.drawing.behind > behindMost,
+      holdOutput: () => this.drawing.behind > behindMost || this.stretch >= stretchMost,
       paused: () => {
-        this.drawing.whenBehind(behindFew, () => setTimeout(() => this.run.resume(), 0));
+        this.stretch = 0;
+        const resume = () => this.interrupted || this.run.resume();
+        const behind = this.drawing.behind;
+        if (behind > behindMost) {
+          this.drawing.whenBehind(behindFew, () => setTimeout(resume, 0));
+        } else if (behind > 0) {
+          this.drawing.whenBehind(behind - 1, resume);
+        } else {
+          setTimeout(resume, 0); // drawn already, as the terminal may right after a key
+        }
         this.view.paused();
       },
       waiting: () => {
+        this.stretch = 0;
         record.measure("firstPromptMs");
         record.waiting = true;
         this.view.waiting();
@@ -252,11 +272,11 @@ class PageRun {
 
   interrupt() {
     const drawing = this.drawing.behind > 0 || this.run.state === "paused";
+    this.interrupted = true; // before the drawing stops, which would resume the run
     this.stopDrawing();
     this.cutShort = drawing;
     this.echo(LineInput.encoder.encode("^C"));
     this.input.clear();
-    this.interrupted = true;
     this.run.interrupt();
   }
 
@@ -291,8 +311,16 @@ function runRecord(number, run, { recording, measuring }) {
       lastAnswerMs: null, // when the last typed line was handed over
       shownMs: null, // when the terminal had shown all the run's output
       openedToFirstPromptMs: null, // the page's opening to the first run's first prompt
+      longestStretchBytes: 0, // the most the program wrote before it gave way
     });
   }
+  Object.defineProperty(record, "stretched", {
+    value(bytes) {
+      if (measuring && bytes > record.longestStretchBytes) {
+        record.longestStretchBytes = bytes;
+      }
+    },
+  });
   Object.defineProperty(record, "measure", {
     value(step) {
       if (!measuring) {

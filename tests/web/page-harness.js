@@ -43,9 +43,9 @@ function sharedBrowser() {
 // The Linux program's runs, on a pseudo-terminal in a fresh folder.
 const linuxRuns = (runs) => dialogueRuns.linuxRuns(native, runs);
 
-// A new page on niz.html (with `query`, say "?record"), at its first
-// prompt; downloads go to the folder `page.downloads`.
-async function openPage(browser, { query = "?record", viewport = { width: 1280, height: 900 }, before } = {}) {
+// A new page on niz.html (with `query`, say "?record"), or on `url`, at its
+// first prompt; downloads go to the folder `page.downloads`.
+async function openPage(browser, { query = "?record", url, viewport = { width: 1280, height: 900 }, before } = {}) {
   const page = await browser.newPage();
   if (viewport.hasTouch || viewport.isMobile) {
     await page.emulate({
@@ -62,7 +62,7 @@ async function openPage(browser, { query = "?record", viewport = { width: 1280, 
   if (before) {
     await page.evaluateOnNewDocument(before);
   }
-  await page.goto(pathToFileURL(pagePath).href + query);
+  await page.goto(url || pathToFileURL(pagePath).href + query);
   await page.waitForFunction(() => window.niz && window.niz.record.waiting);
   return page;
 }

@@ -7,11 +7,13 @@
 // n = 10^4, 10^6 and 10^7 (the last about 20 s of drawing; NIZ_WEB_LONG=0
 // leaves it out). The figures go to NIZ_WEB_OUT/long-runs.json.
 "use strict";
-const { test } = require("node:test");
+const { test, after } = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
+const { pathToFileURL } = require("node:url");
 const { sharedBrowser, openPage, type, downloadedFile, out } = require("./page-harness");
+const { writeTrueLimitPage } = require("./engines/true-limit-page");
 
 const shared = sharedBrowser();
 
@@ -148,8 +150,11 @@ for (const n of sizes) {
   });
 }
 
-test("memory does not grow with the output", () => {
+after(() => {
   fs.writeFileSync(path.join(out, "long-runs.json"), JSON.stringify(figures, null, 2));
+});
+
+test("memory does not grow with the output", () => {
   const small = figures[10 ** 4];
   assert.ok(small && figures[10 ** 6], "10^4 and 10^6 measured");
   // The terminal's 20,000 lines of scrollback are full only in the larger
@@ -160,6 +165,66 @@ test("memory does not grow with the output", () => {
     assert.ok(large.heapMB <= small.heapMB + 32, `heap ${large.heapMB} MB at ${n}, ${small.heapMB} MB at 10^4`);
     assert.ok(large.rendererAfterCollectionMB <= small.rendererAfterCollectionMB + 48,
       `renderer ${large.rendererAfterCollectionMB} MB at ${n}, ${small.rendererAfterCollectionMB} MB at 10^4`);
+  }
+});
+
+// A listing of `n` lines on `page` with the processor slowed `rate` times:
+// the longest task from the last answer to the end of the drawing.
+async function slowedListing(page, n, rate) {
+  await page.cdp.send("Emulation.setCPUThrottlingRate", { rate });
+  try {
+    for (const answer of [`${n}\r`, "1 0\r"]) {
+      await page.waitForFunction(() => window.niz.record.waiting);
+      await type(page, answer);
+    }
+    await page.waitForFunction(() => window.niz.record.waiting);
+    await page.evaluate(() => Object.assign(window.probe, { longestTask: 0, longestGap: 0 }));
+    await type(page, "1\r");
+    await page.waitForFunction(() => window.niz.record.shownMs !== null, { timeout: 600000, polling: 100 });
+    return await page.evaluate(() => ({ longestTask: window.probe.longestTask, record: { ...window.niz.record } }));
+  } finally {
+    await page.cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+  }
+}
+
+// subtle: on a processor slowed 20 times the terminal's own tasks (a
+// parse of its pieces, a redraw of its rows with the style and layout it
+// asks for) take 150 to 330 ms, so the page is measured beside the
+// terminal alone, given the same lines with the same flow
+// (engines/true-limit-page.js). Measured at load 7 on 15 cores: the
+// terminal alone 245 and 332 ms, niz.html 221 and 225 ms; before the
+// program gave way after each write, 297 to 420 ms, 264 of them the
+// program's 2 MiB stretch. The bound on the bytes finds that stretch
+// whatever the machine's speed; the bound on the time allows for the
+// spread of the terminal's tasks.
+test("with the processor slowed 20 times a listing gives way after each of the program's writes", { timeout: 900000 }, async () => {
+  const n = 10 ** 5;
+  const alone = await openPage(shared.browser, {
+    url: pathToFileURL(writeTrueLimitPage(out)).href, viewport: { width: 820, height: 720 }, before: probe,
+  });
+  let terminal = null;
+  try {
+    await alone.focus(".xterm-helper-textarea");
+    terminal = await slowedListing(alone, n, 20);
+  } finally {
+    await alone.close();
+  }
+  const page = await openPage(shared.browser, { query: "?measure", viewport: { width: 820, height: 720 }, before: probe });
+  try {
+    const slowed = await slowedListing(page, n, 20);
+    figures.slowed20 = {
+      longestTaskMs: slowed.longestTask,
+      terminalAloneLongestTaskMs: terminal.longestTask,
+      longestStretchBytes: slowed.record.longestStretchBytes,
+    };
+    assert.equal(slowed.record.status, 0);
+    // One write of the program: 256 KiB held, and a line beyond them.
+    assert.ok(slowed.record.longestStretchBytes <= (256 << 10) + 64,
+      `the program wrote ${slowed.record.longestStretchBytes} bytes before it gave way`);
+    assert.ok(slowed.longestTask <= 1.5 * terminal.longestTask,
+      `the longest task ${slowed.longestTask} ms, the terminal's alone ${terminal.longestTask} ms`);
+  } finally {
+    await page.close();
   }
 });
 

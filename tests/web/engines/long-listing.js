@@ -22,12 +22,15 @@ const gapProbe = `(() => {
 
 // Lists `n` lines ("n, step 1, start 0, the screen") in a new session of
 // `engine` on `url` (the page with ?measure). Settled is the least of the
-// samples, twice a second, after the listing is shown: for `settleSeconds`,
-// and on up to `settleAtMost` while not yet `enough(settled MB)`. subtle:
-// the engines give memory back by an idle collector, tens of seconds after
-// a long listing on a loaded machine, so what stays is what the page
-// process comes down to given that time.
-async function longListing(engine, url, n, { settleSeconds = 10, settleAtMost = 10, enough = () => true } = {}) {
+// samples, twice a second, after the listing is shown, from
+// `settleSeconds` on: once it is `enough(settled MB)` where that is
+// given, else once it has not fallen by a MiB for `stillSeconds`;
+// `settleAtMost` is a guard against a hang. subtle: the engines give
+// memory back by an idle collector, tens of seconds after a long listing
+// on a loaded machine (Chromium's after readings flat for 20 s), so what
+// stays is what the page process comes down to given that time.
+async function longListing(engine, url, n,
+  { settleSeconds = 10, stillSeconds = 20, settleAtMost = 10, enough = null } = {}) {
   const session = await engine.launch();
   let sampler = null;
   try {
@@ -47,10 +50,19 @@ async function longListing(engine, url, n, { settleSeconds = 10, settleAtMost = 
     const seconds = (Date.now() - started) / 1000;
     let settled = Infinity;
     let waited = 0;
-    while (waited < settleSeconds || (waited < settleAtMost && !enough(megabytes(settled)))) {
+    let fell = 0; // when the least sample last fell by a MiB
+    for (;;) {
       await sleep(500);
       waited += 0.5;
-      settled = Math.min(settled, pageMemory(engine.name, session.pid));
+      const now = pageMemory(engine.name, session.pid);
+      if (now < settled - 2 ** 20) {
+        fell = waited;
+      }
+      settled = Math.min(settled, now);
+      const done = enough ? enough(megabytes(settled)) : waited - fell >= stillSeconds;
+      if (waited >= settleAtMost || (waited >= settleSeconds && done)) {
+        break;
+      }
     }
     clearInterval(sampler);
     const got = await tab.evaluate("({ status: window.niz.record.status, gap: window.probe.longestGap })");
