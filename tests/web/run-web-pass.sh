@@ -118,8 +118,7 @@ node -e '
   for (const [engine, f] of Object.entries(more("long-runs-in-engines.json"))) {
     const shown = ["10^4", "10^6", "10^7"].map((n) => `${n}: ${f[n].settledMB} MB settled, ${f[n].peakMB} MB peak`);
     console.log(`web pass: ${engine}'"'"'s page process at load ${f.load}: ${shown.join("; ")}; ` +
-      `10^4 to 10^7 the terminal alone grew ${f.terminalAlone.grown.settled} MB settled, ` +
-      `${f.terminalAlone.grown.peak} MB peak, a page keeping its lines ${f.keepingLines.grown.settled} MB settled`);
+      `a page keeping ${f.keepingLines.copies} copies of 10^6 lines ${f.keepingLines.grown.settled} MB more settled`);
   }
   const slowed = more("long-runs.json").slowed20;
   if (slowed) {

@@ -3,8 +3,9 @@
 // listing's lines, of the program's length, through it. It answers the
 // dialogue as long-listing.js types it (the line count first, two more
 // lines, then the listing) and keeps window.niz.record as niz.html does,
-// so that both are measured alike. With ?keep it also keeps every line,
-// packed in buffers of a MiB: the page a bound on memory must find.
+// so that both are measured alike. With ?keep=K it also keeps K copies of
+// every line, packed in buffers of a MiB: the page a bound on memory must
+// find.
 "use strict";
 const fs = require("node:fs");
 const path = require("node:path");
@@ -48,7 +49,8 @@ function list(n) {
       value = Math.floor(value / 10);
     }
   };
-  const keeping = new URLSearchParams(location.search).has("keep");
+  const search = new URLSearchParams(location.search);
+  const copies = search.has("keep") ? Number(search.get("keep") || 1) : 0;
   const kept = [];
   let keptIn = new Uint8Array(1 << 20);
   let keptAt = 0;
@@ -73,7 +75,7 @@ function list(n) {
       }
       digits(i, 35, 10);
       drawing.add(line);
-      if (keeping) {
+      for (let copy = 0; copy < copies; copy += 1) {
         keep();
       }
       i += 1;
