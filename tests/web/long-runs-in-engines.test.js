@@ -1,7 +1,7 @@
 // Long screen listings of niz.html in Chromium, Firefox and WebKit: the
 // memory of the engine's page process does not grow with the output. Each
-// engine lists 10^4, 10^6 and 10^7 lines in one test, each in a session of
-// its own, measured alike; after 10^7 lines the page process settles
+// engine lists 10^4 and 10^7 lines in one test, each in a session of its
+// own, measured alike (bench/web-long-runs.js measures any other count); after 10^7 lines the page process settles
 // within 64 MiB of where it settles after 10^4 and peaks within 256 MiB of
 // that run's peak (in WebKit within the margins measured below). A page
 // that keeps what it draws must fail the same bound. (Chromium's JS heap,
@@ -88,22 +88,22 @@ describe("long runs", { concurrency: true }, () => {
         const load = os.loadavg()[0].toFixed(1);
         const bound = margins[engine.name];
         // The page that keeps its lines lists beside niz.html, in a session
-        // of its own, given as long as any run to settle.
+        // of its own, given as long as any run to settle (a listing of 10^6
+        // lines that keeps nothing took up to 58.5 s, Firefox's).
         const copies = copiesKept(bound.settled);
         const keepingRun = measured(engine, `${trueLimit}&keep=${copies}`, 10 ** 6, t,
           { settleAtMost, enough: () => false });
         const small = await measured(engine, page, 10 ** 4, t, { settleAtMost });
-        // The longer listings settle alike: given the time it takes.
-        const within = { settleAtMost, enough: (settled) => settled <= small.settledMB + bound.settled };
-        const middle = await measured(engine, page, 10 ** 6, t, within);
-        const large = await measured(engine, page, 10 ** 7, t, within);
+        // The long listing settles alike: given the time it takes.
+        const large = await measured(engine, page, 10 ** 7, t,
+          { settleAtMost, enough: (settled) => settled <= small.settledMB + bound.settled });
         const keeping = await keepingRun;
         figures[engine.name] = {
-          load, "10^4": small, "10^6": middle, "10^7": large,
+          load, "10^4": small, "10^7": large,
           keepingLines: { copies, "10^6": keeping, grown: grown(small, keeping) },
           allowed: bound,
         };
-        const runs = [["10^4", small], ["10^6", middle], ["10^7", large],
+        const runs = [["10^4", small], ["10^7", large],
           [`keeping ${copies} copies of 10^6`, keeping]];
         for (const [n, f] of runs) {
           t.diagnostic(`${engine.name} at load ${load}, ${n} lines: settled ${f.settledMB} MB ` +

@@ -116,7 +116,7 @@ node -e '
     console.log(`web pass: ${engine}: a paste blocked the page ${f["1 MB"]} ms at 1 MB, ${f["10 MB"]} ms at 10 MB`);
   }
   for (const [engine, f] of Object.entries(more("long-runs-in-engines.json"))) {
-    const shown = ["10^4", "10^6", "10^7"].map((n) => `${n}: ${f[n].settledMB} MB settled, ${f[n].peakMB} MB peak`);
+    const shown = ["10^4", "10^7"].map((n) => `${n}: ${f[n].settledMB} MB settled, ${f[n].peakMB} MB peak`);
     console.log(`web pass: ${engine}'"'"'s page process at load ${f.load}: ${shown.join("; ")}; ` +
       `a page keeping ${f.keepingLines.copies} copies of 10^6 lines ${f.keepingLines.grown.settled} MB more settled`);
   }
