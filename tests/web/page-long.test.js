@@ -14,26 +14,21 @@ const path = require("node:path");
 const { pathToFileURL } = require("node:url");
 const { sharedBrowser, openPage, type, downloadedFile, out } = require("./page-harness");
 const { writeTrueLimitPage } = require("./engines/true-limit-page");
+const { timerGapProbe } = require("./engines/long-listing");
 
 const shared = sharedBrowser();
 
 // Run in the page before its own script: the longest task the browser
-// saw, and the longest gap between the ticks of a 20 ms timer beyond its
-// 20 ms.
-function probe() {
-  window.probe = { longestTask: 0, longestGap: 0 };
+// saw, and the timer's longest gap.
+function taskProbe() {
+  window.probe = { ...window.probe, longestTask: 0 };
   new PerformanceObserver((list) => {
     for (const entry of list.getEntries()) {
       window.probe.longestTask = Math.max(window.probe.longestTask, entry.duration);
     }
   }).observe({ type: "longtask", buffered: true });
-  let last = performance.now();
-  setInterval(() => {
-    const now = performance.now();
-    window.probe.longestGap = Math.max(window.probe.longestGap, now - last - 20);
-    last = now;
-  }, 20);
 }
+const probe = `(${taskProbe})(); (${timerGapProbe})();`;
 
 // The resident memory of the browser's page processes, in bytes.
 function rendererMemory(browserPid) {

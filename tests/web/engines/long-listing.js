@@ -7,18 +7,17 @@ const { pageMemory } = require("./page-memory");
 const megabytes = (bytes) => +(bytes / 2 ** 20).toFixed(1);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// The longest gap between the ticks of a 20 ms timer in the page beyond
-// its 20 ms, from the first prompt on.
-const gapProbe = `(() => {
-  window.probe = { longestGap: 0 };
+// Run in a page: the longest gap between the ticks of a 20 ms timer beyond
+// its 20 ms, in window.probe.longestGap, from now on.
+function timerGapProbe() {
+  window.probe = { ...window.probe, longestGap: 0 };
   let last = performance.now();
   setInterval(() => {
     const now = performance.now();
     window.probe.longestGap = Math.max(window.probe.longestGap, now - last - 20);
     last = now;
   }, 20);
-  return true;
-})()`;
+}
 
 // Lists `n` lines ("n, step 1, start 0, the screen") in a new session of
 // `engine` on `url` (the page with ?measure). Settled is the least of the
@@ -36,7 +35,7 @@ async function longListing(engine, url, n,
   try {
     const tab = await session.open(url, { width: 820, height: 720 });
     await tab.waitFor("window.niz && window.niz.record.waiting");
-    await tab.evaluate(gapProbe);
+    await tab.evaluate(`(${timerGapProbe})(), true`);
     let peak = pageMemory(engine.name, session.pid);
     sampler = setInterval(() => {
       peak = Math.max(peak, pageMemory(engine.name, session.pid));
@@ -80,4 +79,4 @@ async function longListing(engine, url, n,
   }
 }
 
-module.exports = { longListing, megabytes };
+module.exports = { longListing, megabytes, timerGapProbe };
